@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kapsolin {
+
+// Days since 30 December 1899, 00:00; the fraction is the time of day.
+using Datumswert = double;
+
+Datumswert DatumswertVon(std::chrono::year_month_day tag,
+                         std::chrono::milliseconds tageszeit = std::chrono::milliseconds{0});
+
+// The current local date and time of day.
+Datumswert JetztLokal();
+
+// "dd.mm.yyyy" of the day the value falls on. Days before the year 1 or after 9999 have no such
+// form; they read "vor 0001" and "nach 9999".
+std::string DatumText(Datumswert wert);
+
+// Day, month and year separated by "." (one or two digits for day and month, four for the year,
+// blanks at the end ignored), at midnight; nothing for any other text or a day that does not exist.
+std::optional<Datumswert> DatumLesen(std::string_view text);
+
+Datumswert TageAddieren(Datumswert wert, std::int32_t tage);
+
+// Whole days between the two values, whichever is later; half a millisecond absorbs the rounding
+// of the fraction so that exactly one day apart counts as one.
+std::int32_t TageZwischen(Datumswert a, Datumswert b);
+
+} // namespace kapsolin

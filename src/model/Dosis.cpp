@@ -1,0 +1,12 @@
+#include "Dosis.h"
+
+#include <algorithm>
+
+namespace kapsolin {
+
+int DosisIndex(std::string_view dosis) {
+    const auto treffer = std::find(Dosisliste.begin(), Dosisliste.end(), dosis);
+    return treffer == Dosisliste.end() ? 0 : static_cast<int>(treffer - Dosisliste.begin());
+}
+
+} // namespace kapsolin

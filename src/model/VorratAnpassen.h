@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Ampelfarbe.h"
+#include "Datum.h"
+#include "GespeicherteWerte.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kapsolin {
+
+// What the stock update gives one row. A row without a name gets only its circle colour; its
+// texts stay as they were.
+struct ZeilenAnzeige {
+    bool Gefuellt;
+    std::string Vorrat; // the new saved stock, also the text of the stock field
+    std::string Tage;   // days of supply
+    std::string Datum;  // run-out date
+    Ampelfarbe Farbe;   // the row's circle
+
+    bool operator==(const ZeilenAnzeige&) const = default;
+};
+
+// Deducts `tageVergangen` days of the row's dose from its saved stock and derives the rest.
+ZeilenAnzeige VorratAnpassen(const GespeicherteZeile& zeile, std::int32_t tageVergangen,
+                             Datumswert heute);
+
+} // namespace kapsolin

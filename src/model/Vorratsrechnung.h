@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kapsolin {
+
+// Decimal integer after optional blanks or tabs and one sign, digits to the end; 0 for any other
+// text and for texts of 256 bytes or more. Only the low 32 bits of a longer number are kept.
+std::int32_t TextZuZahl(std::string_view text);
+
+std::string DezimalText(std::int32_t zahl);
+
+// Tablets left of the stock text after `tage` days at the dose; 0 for a text that names no dose.
+// A broken quarter or half tablet counts as whole until its last piece is taken.
+std::int32_t VorratNachTagen(std::string_view vorrat, std::string_view dosis, std::int32_t tage);
+
+// Days the stock text lasts at the dose, less the pieces of a broken tablet already taken in
+// `tage` days; 0 for a text that names no dose.
+std::int32_t ReichweiteTage(std::string_view vorrat, std::string_view dosis, std::int32_t tage);
+
+} // namespace kapsolin

@@ -1,0 +1,48 @@
+#include "VorratAnpassen.h"
+
+#include "Dosis.h"
+
+#include <gtest/gtest.h>
+
+using namespace kapsolin;
+using namespace std::chrono;
+
+namespace {
+const Datumswert Heute = DatumswertVon(2026y / March / 10, hours{9} + minutes{30});
+const std::string Viertel(DosisViertel);
+} // namespace
+
+TEST(VorratAnpassen, deductsElapsedDaysAndDerivesSupply) {
+    const struct {
+        GespeicherteZeile zeile;
+        std::int32_t tageVergangen;
+        ZeilenAnzeige anzeige;
+    } faelle[] = {
+        {{"Ramipril", "1 tgl.", "20"}, 5, {true, "15", "15", "25.03.2026", Ampelfarbe::clYellow}},
+        {{"Vitamin D3", Viertel, "3"}, 5, {true, "2", "7", "17.03.2026", Ampelfarbe::clRed}},
+        {{"A", "1 tgl.", "8"}, 0, {true, "8", "8", "18.03.2026", Ampelfarbe::clYellow}},
+        {{"A", "1 tgl.", "30"}, 0, {true, "30", "30", "09.04.2026", Ampelfarbe::clYellow}},
+        {{"A", "1 tgl.", "31"}, 0, {true, "31", "31", "10.04.2026", Ampelfarbe::clGreen}},
+        {{"A", "1 tgl.", "7"}, 0, {true, "7", "7", "17.03.2026", Ampelfarbe::clRed}},
+        {{"A", "1 tgl.", "0"}, 0, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed}},
+        {{"A", "1 tgl.", "10"}, 15, {true, "-5", "-5", "05.03.2026", Ampelfarbe::clRed}},
+        // A dose that names no dose: nothing left, the stock of 0 replaces the old one.
+        {{"A", "w\xC3\xA4hlen", "50"}, 3, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed}},
+        {{"A", "", "50"}, 0, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed}},
+        // With no elapsed days the stock is only written back in plain decimal form.
+        {{" ", "1 tgl.", " 012"}, 0, {true, "12", "12", "22.03.2026", Ampelfarbe::clYellow}},
+        {{"A", "1 tgl.", "+40"}, 0, {true, "40", "40", "19.04.2026", Ampelfarbe::clGreen}},
+        {{"A", "1 tgl.", "2147483647"},
+         0,
+         {true, "2147483647", "2147483647", "nach 9999", Ampelfarbe::clGreen}},
+        {{"A", "1 tgl.", "-2147483648"},
+         0,
+         {true, "-2147483648", "-2147483648", "vor 0001", Ampelfarbe::clRed}},
+        // A row without a name gets only its circle.
+        {{"", "1 tgl.", "20"}, 5, {false, "", "", "", Ampelfarbe::clDefault}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.zeile.Medikament + " " + fall.zeile.Einnahme + " " + fall.zeile.Vorrat);
+        EXPECT_EQ(VorratAnpassen(fall.zeile, fall.tageVergangen, Heute), fall.anzeige);
+    }
+}
