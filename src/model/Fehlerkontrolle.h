@@ -1,0 +1,14 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "GespeicherteWerte.h"
+
+namespace kapsolin {
+
+// The error lines for the rows as they stand on the screen (name, selected dose, stock), in row
+// order, each ended by CR LF; empty when every named row can be saved.
+std::string Eingabefehler(const std::array<GespeicherteZeile, AnzahlZeilen>& zeilen);
+
+} // namespace kapsolin
