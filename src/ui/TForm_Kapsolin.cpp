@@ -1,0 +1,399 @@
+#include "TForm_Kapsolin.h"
+
+#include "Datendatei.h"
+#include "Dosis.h"
+#include "Farben.h"
+#include "Fehlerkontrolle.h"
+#include "Kreis.h"
+#include "VorratAnpassen.h"
+#include "Vorratsrechnung.h"
+#include "ui_TForm_Kapsolin.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+#include <string_view>
+
+using kapsolin::Ampelfarbe;
+
+namespace {
+
+constexpr std::string_view Dateiname = "Kapsolin.ini";
+const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
+const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
+const char* const HinweisErsteBenutzung =
+    "noch keine Daten vorhanden, bitte eingeben und speichern";
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// Labels marked in the window description as sized to their text follow every new text.
+void Beschriften(QLabel* label, const QString& text) {
+    label->setText(text);
+    if (label->property("autoSize").toBool()) {
+        label->adjustSize();
+    }
+}
+
+} // namespace
+
+QString ProgrammOrdner() {
+    std::string iniPfad =
+        kapsolin::IniPfadAus(QCoreApplication::applicationFilePath().toStdString());
+    iniPfad.resize(iniPfad.size() - Dateiname.size());
+    return Text(iniPfad);
+}
+
+TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
+      m_datenordner(std::move(datenordner)) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinMaxButtonsHint);
+    // uic applies only the size of a top-level window; its place is set here.
+    move(350, 250);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        Beschriften(label, label->text());
+    }
+
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        const QString nr = QString::number(i);
+        Zeile& zeile = ZeileNr(i);
+        zeile.Edit_M = findChild<QLineEdit*>("Edit_M" + nr);
+        zeile.ListBox_M = findChild<QListWidget*>("ListBox_M" + nr);
+        zeile.Edit_Vorrat = findChild<QLineEdit*>("Edit_Vorrat" + nr);
+        zeile.Label_Tage = findChild<QLabel*>("Label_Tage" + nr);
+        zeile.Label_Datum = findChild<QLabel*>("Label_Datum" + nr);
+        zeile.Shape = findChild<Kreis*>("Shape" + nr);
+        zeile.Edit_M->installEventFilter(this);
+        zeile.Edit_Vorrat->installEventFilter(this);
+        connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
+                [this, i] { Abgesichert([this, i] { ListBox_MSelectionChange(i); }); });
+    }
+    connect(ui->Button_Bearbeiten, &QPushButton::clicked, this,
+            [this] { Abgesichert([this] { Button_BearbeitenClick(); }); });
+    connect(ui->Button_Ende, &QPushButton::clicked, this,
+            [this] { Abgesichert([this] { Button_EndeClick(); }); });
+    connect(ui->Button_hoch, &QPushButton::clicked, this,
+            [this] { Abgesichert([this] { Button_hochClick(); }); });
+    connect(ui->Button_runter, &QPushButton::clicked, this,
+            [this] { Abgesichert([this] { Button_runterClick(); }); });
+}
+
+TForm_Kapsolin::~TForm_Kapsolin() = default;
+
+// Start-up runs once: on the first activation, or right after the first show where no window
+// manager ever activates the window.
+bool TForm_Kapsolin::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        EinmalStarten();
+    }
+    return QWidget::event(event);
+}
+
+void TForm_Kapsolin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_gestartet) {
+        QTimer::singleShot(0, this, &TForm_Kapsolin::EinmalStarten);
+    }
+}
+
+void TForm_Kapsolin::EinmalStarten() {
+    if (m_gestartet) {
+        return;
+    }
+    m_gestartet = true;
+    Abgesichert([this] { FormActivate(); });
+}
+
+bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+            if (objekt == ZeileNr(i).Edit_M) {
+                Abgesichert([this, i] { Edit_MEnter(i); });
+            } else if (objekt == ZeileNr(i).Edit_Vorrat) {
+                Abgesichert([this, i] { Edit_VorratEnter(i); });
+            }
+        }
+    }
+    return QWidget::eventFilter(objekt, event);
+}
+
+void TForm_Kapsolin::FormActivate() {
+    IniPfad = m_datenordner.toStdString() + std::string(Dateiname);
+    Heute = m_uhr();
+    HeuteText = kapsolin::DatumText(Heute);
+    Beschriften(ui->Label_Datum, Text(HeuteText));
+
+    const kapsolin::LadeErgebnis geladen = kapsolin::DatenLaden(IniPfad, Werte);
+    if (geladen.Status == kapsolin::LadeStatus::NichtGeoeffnet) {
+        FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
+        ErsteBenutzungAnzeigen();
+        return;
+    }
+    if (geladen.Status == kapsolin::LadeStatus::Lesefehler) {
+        FehlerZeigen(Text(geladen.Grund));
+        return;
+    }
+
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        const kapsolin::GespeicherteZeile& gespeichert =
+            Werte.Zeilen[static_cast<std::size_t>(i - 1)];
+        ZeileNr(i).Edit_M->setText(Text(gespeichert.Medikament));
+        DosisPositionSetzen(i, kapsolin::DosisIndex(gespeichert.Einnahme));
+        ZeileNr(i).Edit_Vorrat->setText(Text(gespeichert.Vorrat));
+    }
+    Beschriften(ui->Label_Altdatum, Text(Werte.LetztesDatum));
+    const kapsolin::AuswertungsErgebnis auswertung = Auswertung();
+    VorratAnpassen();
+    const bool zeileGefuellt =
+        std::any_of(Werte.Zeilen.begin(), Werte.Zeilen.end(),
+                    [](const kapsolin::GespeicherteZeile& z) { return !z.Medikament.empty(); });
+    if (!auswertung.SpeicherdatumBekannt && zeileGefuellt) {
+        FehlerZeigen("Kein gültiges Speicherdatum in Kapsolin.ini\r\n"
+                     "Die Vorräte wurden nicht angepasst.");
+    }
+    ui->Button_Bearbeiten->setFocus();
+}
+
+void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
+    ui->Button_Bearbeiten->click();
+    Beschriften(ui->Label_Mitteilung, HinweisErsteBenutzung);
+    ui->Label_Speichermitteilung->setVisible(false);
+    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, Ampelfarbe::clGreen);
+    Bearbeitungsmodus = true;
+    Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
+    ui->Button_Bearbeiten->setText("Speichern");
+}
+
+void TForm_Kapsolin::Button_BearbeitenClick() {
+    if (Bearbeitungsmodus) {
+        Speichern();
+    } else {
+        BearbeitungsmodusBetreten();
+    }
+}
+
+void TForm_Kapsolin::BearbeitungsmodusBetreten() {
+    for (Zeile& zeile : m_zeilen) {
+        zeile.Edit_M->setReadOnly(false);
+        zeile.Edit_Vorrat->setReadOnly(false);
+    }
+    ui->Button_Bearbeiten->setText("Speichern");
+    Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clGreen);
+    Beschriften(ui->Label_Mitteilung, HinweisBearbeiten);
+    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, Ampelfarbe::clGreen);
+    Bearbeitungsmodus = true;
+}
+
+// The file is written before anything else changes, so a failed write leaves the window in edit
+// mode with everything typed, and the saved values as they were.
+void TForm_Kapsolin::Speichern() {
+    if (!Fehlerkontrolle()) {
+        return;
+    }
+    kapsolin::GespeicherteWerte neu = Werte;
+    neu.Zeilen = BildschirmZeilen();
+    const kapsolin::SpeicherErgebnis gespeichert =
+        kapsolin::DatenSpeichern(IniPfad, neu, HeuteText);
+    if (!gespeichert.Gespeichert) {
+        FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
+        return;
+    }
+    AnsichtsmodusAnzeigen();
+    Werte = std::move(neu);
+    Werte.LetztesDatum = HeuteText;
+    Auswertung();
+    TageVergangen = 0;
+    VorratAnpassen();
+    Beschriften(ui->Label_Altdatum, Text(kapsolin::DatumText(Heute)));
+    Beschriften(ui->Label_Tage, "0");
+}
+
+bool TForm_Kapsolin::Fehlerkontrolle() {
+    const std::string fehler = kapsolin::Eingabefehler(BildschirmZeilen());
+    if (fehler.empty()) {
+        return true;
+    }
+    FehlerZeigen(Text(fehler));
+    return false;
+}
+
+void TForm_Kapsolin::AnsichtsmodusAnzeigen() {
+    for (Zeile& zeile : m_zeilen) {
+        zeile.Edit_M->setReadOnly(true);
+        zeile.Edit_Vorrat->setReadOnly(true);
+    }
+    ui->Button_Bearbeiten->setText("Bearbeiten");
+    Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clDefault);
+    Beschriften(ui->Label_Mitteilung, HinweisAnsicht);
+    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, Ampelfarbe::clDefault);
+    Bearbeitungsmodus = false;
+}
+
+// Ends without saving or asking: what was typed and not saved is dropped.
+void TForm_Kapsolin::Button_EndeClick() {
+    QCoreApplication::quit();
+}
+
+void TForm_Kapsolin::Button_hochClick() {
+    ZeileVerschieben(-1);
+}
+
+void TForm_Kapsolin::Button_runterClick() {
+    ZeileVerschieben(+1);
+}
+
+void TForm_Kapsolin::ZeileVerschieben(int richtung) {
+    if (!Bearbeitungsmodus) {
+        ui->Button_Bearbeiten->click();
+    }
+    // Read once: the focus move below makes the neighbour current, and that must not count
+    // as a second move in the same click.
+    const int k = AktuelleZeile;
+    const int j = k + richtung;
+    if (k < 1 || k > kapsolin::AnzahlZeilen || j < 1 || j > kapsolin::AnzahlZeilen) {
+        return;
+    }
+    if (ZeileNr(k).Edit_M->text().isEmpty()) {
+        return;
+    }
+    ZeilenTauschen(k, j);
+    QLineEdit* name = ZeileNr(j).Edit_M;
+    name->setFocus(Qt::OtherFocusReason);
+    name->deselect();
+}
+
+void TForm_Kapsolin::ZeilenTauschen(int k, int j) {
+    struct Anzeige {
+        QString name;
+        std::string dosis;
+        QString vorrat, tage, datum;
+        Ampelfarbe farbe;
+    };
+    const auto lesen = [this](int zeile) {
+        const Zeile& z = ZeileNr(zeile);
+        return Anzeige{z.Edit_M->text(),     GewaehlteDosis(zeile), z.Edit_Vorrat->text(),
+                       z.Label_Tage->text(), z.Label_Datum->text(), z.Shape->Fuellfarbe()};
+    };
+    const auto schreiben = [this](int zeile, const Anzeige& anzeige) {
+        Zeile& z = ZeileNr(zeile);
+        z.Edit_M->setText(anzeige.name);
+        DosisPositionSetzen(zeile, kapsolin::DosisIndex(anzeige.dosis));
+        z.Edit_Vorrat->setText(anzeige.vorrat);
+        z.Label_Tage->setText(anzeige.tage);
+        z.Label_Datum->setText(anzeige.datum);
+        z.Shape->FuellfarbeSetzen(anzeige.farbe);
+    };
+    const Anzeige zeileK = lesen(k);
+    const Anzeige zeileJ = lesen(j);
+    schreiben(j, zeileK);
+    schreiben(k, zeileJ);
+}
+
+void TForm_Kapsolin::Edit_MEnter(int zeile) {
+    ZeileMarkieren(zeile);
+}
+
+void TForm_Kapsolin::Edit_VorratEnter(int zeile) {
+    ZeileMarkieren(zeile);
+}
+
+void TForm_Kapsolin::ZeileMarkieren(int zeile) {
+    AktuelleZeile = zeile;
+    Einfaerben(ui->Panel_HochRunter, QPalette::Window, Ampelfarbe::clYellow);
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        const Ampelfarbe farbe = i == zeile ? Ampelfarbe::clYellow : Ampelfarbe::clDefault;
+        Einfaerben(ZeileNr(i).Edit_M, QPalette::Base, farbe);
+        Einfaerben(ZeileNr(i).Edit_Vorrat, QPalette::Base, farbe);
+    }
+}
+
+// Only the user's pick of another dose in view mode switches to edit mode; the program's own
+// selections always match the saved dose or happen in edit mode.
+void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
+    const std::string gewaehlt = GewaehlteDosis(zeile);
+    if (gewaehlt == Werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
+        gewaehlt == kapsolin::DosisWaehlen || Bearbeitungsmodus) {
+        return;
+    }
+    ui->Button_Bearbeiten->click();
+}
+
+kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
+    std::array<std::string, kapsolin::AnzahlZeilen> dosen;
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        dosen[static_cast<std::size_t>(i - 1)] = GewaehlteDosis(i);
+    }
+    kapsolin::AuswertungsErgebnis ergebnis =
+        kapsolin::Auswertung(Werte.LetztesDatum, Heute, Speicherdatum, dosen);
+    Speicherdatum = ergebnis.Speicherdatum;
+    TageVergangen = ergebnis.TageVergangen;
+    Speicherintervall = ergebnis.Speicherintervall;
+    TageBisSpeichern = ergebnis.TageBisSpeichern;
+    Beschriften(ui->Label_Tage, Text(ergebnis.TageText));
+    ui->Shape11->FuellfarbeSetzen(ergebnis.Speicherampel);
+    Beschriften(ui->Label_Speichermitteilung, Text(ergebnis.Speicherhinweis));
+    return ergebnis;
+}
+
+void TForm_Kapsolin::VorratAnpassen() {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        kapsolin::GespeicherteZeile& gespeichert = Werte.Zeilen[static_cast<std::size_t>(i - 1)];
+        const kapsolin::ZeilenAnzeige anzeige =
+            kapsolin::VorratAnpassen(gespeichert, TageVergangen, Heute);
+        Zeile& zeile = ZeileNr(i);
+        if (anzeige.Gefuellt) {
+            gespeichert.Vorrat = anzeige.Vorrat;
+            zeile.Edit_Vorrat->setText(Text(anzeige.Vorrat));
+            zeile.Label_Tage->setText(Text(anzeige.Tage));
+            zeile.Label_Datum->setText(Text(anzeige.Datum));
+        }
+        zeile.Shape->FuellfarbeSetzen(anzeige.Farbe);
+    }
+}
+
+std::string TForm_Kapsolin::GewaehlteDosis(int zeile) const {
+    const QList<QListWidgetItem*> gewaehlt =
+        m_zeilen[static_cast<std::size_t>(zeile - 1)].ListBox_M->selectedItems();
+    return gewaehlt.isEmpty() ? std::string() : gewaehlt.first()->text().toStdString();
+}
+
+// Selecting raises the list's selection-change handler at once, as a pick by the user would.
+void TForm_Kapsolin::DosisPositionSetzen(int zeile, int position) {
+    QListWidget* liste = ZeileNr(zeile).ListBox_M;
+    liste->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+    liste->scrollToItem(liste->item(position), QAbstractItemView::PositionAtTop);
+}
+
+std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>
+TForm_Kapsolin::BildschirmZeilen() const {
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen;
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
+        zeilen[static_cast<std::size_t>(i - 1)] = {
+            z.Edit_M->text().toStdString(), GewaehlteDosis(i), z.Edit_Vorrat->text().toStdString()};
+    }
+    return zeilen;
+}
+
+void TForm_Kapsolin::FehlerZeigen(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Fehler", text, QMessageBox::Ok, this);
+    // Names come from the user: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TForm_Kapsolin::Abgesichert(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& fehler) {
+        FehlerZeigen(QString::fromUtf8(fehler.what()));
+    } catch (...) {
+        FehlerZeigen("Unbekannter Fehler");
+    }
+}

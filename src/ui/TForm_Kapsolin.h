@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Auswertung.h"
+#include "Datum.h"
+#include "GespeicherteWerte.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class Kreis;
+
+namespace Ui {
+class TForm_Kapsolin;
+}
+
+// The clock that fixes "today" at start-up.
+using Uhr = std::function<kapsolin::Datumswert()>;
+
+// The folder of the program file, with its closing separator: where the data file lives.
+QString ProgrammOrdner();
+
+// The program's one window. Its handlers read the controls, call the supply model and the data
+// file, and write the results back into the controls.
+class TForm_Kapsolin : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm_Kapsolin(Uhr uhr = kapsolin::JetztLokal, QString datenordner = ProgrammOrdner(),
+                            QWidget* parent = nullptr);
+    ~TForm_Kapsolin() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
+private:
+    // The six controls of one row.
+    struct Zeile {
+        QLineEdit* Edit_M;
+        QListWidget* ListBox_M;
+        QLineEdit* Edit_Vorrat;
+        QLabel* Label_Tage;
+        QLabel* Label_Datum;
+        Kreis* Shape;
+    };
+
+    void EinmalStarten();
+    void FormActivate();
+    void ErsteBenutzungAnzeigen();
+    void Button_BearbeitenClick();
+    void BearbeitungsmodusBetreten();
+    void Speichern();
+    bool Fehlerkontrolle();
+    void AnsichtsmodusAnzeigen();
+    void Button_EndeClick();
+    void Button_hochClick();
+    void Button_runterClick();
+    void ZeileVerschieben(int richtung);
+    void ZeilenTauschen(int k, int j);
+    void Edit_MEnter(int zeile);
+    void Edit_VorratEnter(int zeile);
+    void ZeileMarkieren(int zeile);
+    void ListBox_MSelectionChange(int zeile);
+    kapsolin::AuswertungsErgebnis Auswertung();
+    void VorratAnpassen();
+
+    Zeile& ZeileNr(int zeile) { return m_zeilen[static_cast<std::size_t>(zeile - 1)]; }
+    std::string GewaehlteDosis(int zeile) const;
+    void DosisPositionSetzen(int zeile, int position);
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> BildschirmZeilen() const;
+    void FehlerZeigen(const QString& text);
+    // Runs a handler so that nothing it throws escapes into the event loop.
+    void Abgesichert(const std::function<void()>& handler);
+
+    std::unique_ptr<Ui::TForm_Kapsolin> ui;
+    std::array<Zeile, kapsolin::AnzahlZeilen> m_zeilen{};
+    Uhr m_uhr;
+    QString m_datenordner;
+    bool m_gestartet = false;
+
+    kapsolin::GespeicherteWerte Werte;
+    kapsolin::Datumswert Heute = 0;
+    std::string HeuteText;
+    std::string IniPfad;
+    kapsolin::Datumswert Speicherdatum = 0;
+    std::int32_t TageVergangen = 0;
+    bool Bearbeitungsmodus = false;
+    int AktuelleZeile = 0;
+    std::int32_t Speicherintervall = 0;
+    std::int32_t TageBisSpeichern = 0;
+};
