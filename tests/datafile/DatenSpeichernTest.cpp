@@ -1,0 +1,233 @@
+#include "Datendatei.h"
+#include "TestHilfen.h"
+
+#include <cerrno>
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <system_error>
+
+using namespace kapsolin;
+using namespace kapsolin::test;
+using testing::ElementsAre;
+using testing::Key;
+using testing::StartsWith;
+
+namespace {
+
+constexpr std::string_view Halb = "\xC2\xBD tgl.";
+
+GespeicherteWerte Beispiel() {
+    GespeicherteWerte werte;
+    werte.Zeilen[0] = {"Blutdrucktablette", "1 tgl.", "42"};
+    werte.Zeilen[2] = {"Vitamin D3", std::string(Halb), "17"};
+    return werte;
+}
+
+const std::string BeispielInhalt = "LetztesDatum=03.02.2026\r\n"
+                                   "Medikament1=Blutdrucktablette\r\n"
+                                   "Einnahme1=1 tgl.\r\n"
+                                   "Vorrat1=42\r\n"
+                                   "Medikament3=Vitamin D3\r\n"
+                                   "Einnahme3=\xC2\xBD tgl.\r\n"
+                                   "Vorrat3=17\r\n";
+
+// Succeeds and leaves exactly the new content and no other file in the folder.
+void ErwarteGespeichert(const std::string& pfad, const GespeicherteWerte& werte,
+                        std::string_view heute) {
+    const SpeicherErgebnis ergebnis = DatenSpeichern(pfad, werte, heute);
+    EXPECT_TRUE(ergebnis.Gespeichert);
+    EXPECT_EQ(ergebnis.Grund, "");
+    EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(werte, heute));
+    EXPECT_THAT(Bestand(fs::path(pfad).parent_path()), ElementsAre(Key("Kapsolin.ini")));
+}
+
+TEST(Dateiinhalt, workedExampleByteForByte) {
+    EXPECT_EQ(Dateiinhalt(Beispiel(), "03.02.2026"), BeispielInhalt);
+}
+
+TEST(Dateiinhalt, writesOnlyRowsWithAName) {
+    const struct {
+        const char* name;
+        GespeicherteWerte werte;
+        std::string erwartet;
+    } faelle[] = {
+        {"no rows", {}, "LetztesDatum=d\r\n"},
+        {"dose and stock without name",
+         [] {
+             GespeicherteWerte w;
+             w.Zeilen[1] = {"", "1 tgl.", "5"};
+             return w;
+         }(),
+         "LetztesDatum=d\r\n"},
+        {"name of blanks, empty dose and stock",
+         [] {
+             GespeicherteWerte w;
+             w.Zeilen[3] = {" ", "", ""};
+             return w;
+         }(),
+         "LetztesDatum=d\r\nMedikament4= \r\nEinnahme4=\r\nVorrat4=\r\n"},
+        {"saved date is not written",
+         [] {
+             GespeicherteWerte w;
+             w.LetztesDatum = "01.01.2000";
+             return w;
+         }(),
+         "LetztesDatum=d\r\n"},
+        {"rows in order, row 10 with two digits, values unchanged",
+         [] {
+             GespeicherteWerte w;
+             w.Zeilen[9] = {"X=Y", " 2 tgl. ", "0"};
+             w.Zeilen[0] = {"A", "B", "C"};
+             return w;
+         }(),
+         "LetztesDatum=d\r\nMedikament1=A\r\nEinnahme1=B\r\nVorrat1=C\r\n"
+         "Medikament10=X=Y\r\nEinnahme10= 2 tgl. \r\nVorrat10=0\r\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(Dateiinhalt(fall.werte, "d"), fall.erwartet);
+    }
+}
+
+TEST(DatenSpeichern, workedExampleOnDiskAndBack) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    // An older, longer file must be replaced whole, not overwritten in front.
+    DateiSchreiben(pfad, std::string(10000, 'x'));
+
+    ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
+    ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
+    EXPECT_EQ(DateiLesen(pfad), BeispielInhalt);
+
+    GespeicherteWerte gelesen;
+    ASSERT_EQ(DatenLaden(pfad, gelesen).Status, LadeStatus::Gelesen);
+    GespeicherteWerte erwartet = Beispiel();
+    erwartet.LetztesDatum = "03.02.2026";
+    EXPECT_EQ(gelesen, erwartet);
+}
+
+TEST(DatenSpeichern, allRowsComeBackUnchanged) {
+    GespeicherteWerte werte;
+    for (int i = 0; i < AnzahlZeilen; ++i) {
+        const std::string n = std::to_string(i + 1);
+        werte.Zeilen[i] = {"Mittel " + n + " =\xC3\xA4 ", std::string(Halb) + n, "=" + n};
+    }
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    ErwarteGespeichert(pfad, werte, "28.02.2026");
+
+    GespeicherteWerte gelesen;
+    ASSERT_EQ(DatenLaden(pfad, gelesen).Status, LadeStatus::Gelesen);
+    werte.LetztesDatum = "28.02.2026";
+    EXPECT_EQ(gelesen, werte);
+}
+
+TEST(DatenSpeichern, folderWithNonAsciiName) {
+    const TestOrdner ordner;
+    const fs::path unterordner = ordner.Pfad() / u8"Vorr\u00E4te \u00BD";
+    fs::create_directory(unterordner);
+    const std::string pfad = Utf8(unterordner / "Kapsolin.ini");
+
+    ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
+    GespeicherteWerte gelesen;
+    EXPECT_EQ(DatenLaden(pfad, gelesen).Status, LadeStatus::Gelesen);
+    EXPECT_EQ(gelesen.Zeilen[2], Beispiel().Zeilen[2]);
+}
+
+// Lowers the file-size limit of the whole process while it lives; writes past it fail with EFBIG
+// instead of the process being killed by SIGXFSZ.
+class DateigroessenGrenze {
+public:
+    explicit DateigroessenGrenze(rlim_t grenze) {
+        aktiv_ = getrlimit(RLIMIT_FSIZE, &vorher_) == 0;
+        vorherigeBehandlung_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit neu = vorher_;
+        neu.rlim_cur = grenze;
+        aktiv_ = aktiv_ && setrlimit(RLIMIT_FSIZE, &neu) == 0;
+    }
+    ~DateigroessenGrenze() {
+        if (aktiv_) {
+            setrlimit(RLIMIT_FSIZE, &vorher_);
+        }
+        std::signal(SIGXFSZ, vorherigeBehandlung_);
+    }
+    DateigroessenGrenze(const DateigroessenGrenze&) = delete;
+    DateigroessenGrenze& operator=(const DateigroessenGrenze&) = delete;
+
+    bool Aktiv() const { return aktiv_; }
+
+private:
+    rlimit vorher_{};
+    void (*vorherigeBehandlung_)(int) = SIG_DFL;
+    bool aktiv_ = false;
+};
+
+// Every failure leaves the folder exactly as it was, then a save under normal conditions works.
+class DatenSpeichernFehler : public testing::Test {
+protected:
+    static GespeicherteWerte GrosseWerte() {
+        GespeicherteWerte werte;
+        for (int i = 0; i < AnzahlZeilen; ++i) {
+            werte.Zeilen[i] = {std::string(2000, static_cast<char>('a' + i)), "1 tgl.", "9"};
+        }
+        return werte;
+    }
+
+    TestOrdner ordner;
+    std::string pfad = ordner.Datei("Kapsolin.ini");
+};
+
+TEST_F(DatenSpeichernFehler, writeFailingHalfwayKeepsTheOldFile) {
+    constexpr rlim_t Grenze = 4096;
+    ASSERT_GT(Dateiinhalt(GrosseWerte(), "04.02.2026").size(), 2 * Grenze);
+    ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
+    const auto vorher = Bestand(ordner.Pfad());
+
+    SpeicherErgebnis ergebnis;
+    {
+        const DateigroessenGrenze grenze(Grenze);
+        ASSERT_TRUE(grenze.Aktiv());
+        ergebnis = DatenSpeichern(pfad, GrosseWerte(), "04.02.2026");
+    }
+
+    EXPECT_FALSE(ergebnis.Gespeichert);
+    EXPECT_EQ(ergebnis.Grund, "Schreibfehler: " + std::generic_category().message(EFBIG));
+    EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+    ErwarteGespeichert(pfad, GrosseWerte(), "04.02.2026");
+}
+
+TEST_F(DatenSpeichernFehler, targetIsAFolder) {
+    fs::create_directory(pfad);
+    DateiSchreiben(fs::path(pfad) / "drin.txt", "bleibt");
+    const auto vorher = Bestand(ordner.Pfad());
+
+    const SpeicherErgebnis ergebnis = DatenSpeichern(pfad, Beispiel(), "03.02.2026");
+
+    EXPECT_FALSE(ergebnis.Gespeichert);
+    // QSaveFile refuses a folder before it creates the temporary file.
+    EXPECT_THAT(ergebnis.Grund, StartsWith("Die Datei kann nicht angelegt werden: "));
+    EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+
+    fs::remove_all(pfad);
+    ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
+}
+
+TEST_F(DatenSpeichernFehler, folderDoesNotExist) {
+    const fs::path fehlt = ordner.Pfad() / "fehlt";
+    const std::string pfadOhneOrdner = Utf8(fehlt / "Kapsolin.ini");
+
+    const SpeicherErgebnis ergebnis = DatenSpeichern(pfadOhneOrdner, Beispiel(), "03.02.2026");
+
+    EXPECT_FALSE(ergebnis.Gespeichert);
+    EXPECT_EQ(ergebnis.Grund,
+              "Die Datei kann nicht angelegt werden: " + std::generic_category().message(ENOENT));
+    EXPECT_TRUE(Bestand(ordner.Pfad()).empty());
+
+    fs::create_directory(fehlt);
+    ErwarteGespeichert(pfadOhneOrdner, Beispiel(), "03.02.2026");
+}
+
+} // namespace

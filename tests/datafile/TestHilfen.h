@@ -1,0 +1,98 @@
+#pragma once
+
+#include "GespeicherteWerte.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+namespace kapsolin {
+
+// Readable failure messages: gtest would otherwise dump the raw bytes of the struct.
+inline void PrintTo(const GespeicherteWerte& werte, std::ostream* aus) {
+    *aus << "{LetztesDatum=" << testing::PrintToString(werte.LetztesDatum);
+    for (int i = 0; i < AnzahlZeilen; ++i) {
+        const GespeicherteZeile& zeile = werte.Zeilen[i];
+        *aus << ", " << i + 1 << ": " << testing::PrintToString(zeile.Medikament) << " "
+             << testing::PrintToString(zeile.Einnahme) << " "
+             << testing::PrintToString(zeile.Vorrat);
+    }
+    *aus << "}";
+}
+
+} // namespace kapsolin
+
+namespace kapsolin::test {
+
+namespace fs = std::filesystem;
+
+inline std::string Utf8(const fs::path& pfad) {
+    const std::u8string text = pfad.u8string();
+    return {text.begin(), text.end()};
+}
+
+// A fresh folder per test, removed with everything in it afterwards.
+class TestOrdner {
+public:
+    TestOrdner() {
+        std::string muster = Utf8(fs::temp_directory_path() / "kapsolin-test-XXXXXX");
+        if (mkdtemp(muster.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed for " << muster;
+        }
+        pfad_ = muster;
+    }
+    ~TestOrdner() {
+        std::error_code ignoriert;
+        fs::remove_all(pfad_, ignoriert);
+    }
+    TestOrdner(const TestOrdner&) = delete;
+    TestOrdner& operator=(const TestOrdner&) = delete;
+
+    const fs::path& Pfad() const { return pfad_; }
+    std::string Datei(const std::string& name) const { return Utf8(pfad_ / name); }
+
+private:
+    fs::path pfad_;
+};
+
+inline void DateiSchreiben(const fs::path& pfad, const std::string& inhalt) {
+    std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
+    datei.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
+    ASSERT_TRUE(datei.good()) << "could not write " << pfad;
+}
+
+inline std::string DateiLesen(const fs::path& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+}
+
+// Everything below a folder: relative path -> file bytes, or "<Ordner>" for a folder. Equal
+// snapshots mean no file changed and none was added or left behind.
+inline std::map<std::string, std::string> Bestand(const fs::path& ordner) {
+    std::map<std::string, std::string> bestand;
+    for (const fs::directory_entry& eintrag : fs::recursive_directory_iterator(ordner)) {
+        const std::string name = Utf8(fs::relative(eintrag.path(), ordner));
+        bestand[name] = eintrag.is_directory() ? "<Ordner>" : DateiLesen(eintrag.path());
+    }
+    return bestand;
+}
+
+// Every value distinct, so a value that lands in the wrong field shows.
+inline GespeicherteWerte Vorbelegt() {
+    GespeicherteWerte werte;
+    werte.LetztesDatum = "alt-Datum";
+    for (int i = 0; i < AnzahlZeilen; ++i) {
+        const std::string nummer = std::to_string(i + 1);
+        werte.Zeilen[i] = {"alt-Medikament" + nummer, "alt-Einnahme" + nummer,
+                           "alt-Vorrat" + nummer};
+    }
+    return werte;
+}
+
+} // namespace kapsolin::test
