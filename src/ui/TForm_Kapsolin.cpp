@@ -10,6 +10,7 @@
 #include "ui_TForm_Kapsolin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -124,7 +125,11 @@ bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void TForm_Kapsolin::FormActivate() {
-    IniPfad = m_datenordner.toStdString() + std::string(Dateiname);
+    QString ordner = m_datenordner;
+    if (!ordner.isEmpty() && !ordner.endsWith('/') && !ordner.endsWith(QDir::separator())) {
+        ordner += '/';
+    }
+    IniPfad = ordner.toStdString() + std::string(Dateiname);
     Heute = m_uhr();
     HeuteText = kapsolin::DatumText(Heute);
     Beschriften(ui->Label_Datum, Text(HeuteText));

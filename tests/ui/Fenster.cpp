@@ -1,0 +1,125 @@
+#include "Fenster.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+BoxBeobachter::BoxBeobachter() {
+    connect(&m_takt, &QTimer::timeout, this, &BoxBeobachter::Pruefen);
+    m_takt.start(10);
+}
+
+void BoxBeobachter::Pruefen() {
+    for (QWidget* fenster : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(fenster);
+        if (box == nullptr || !box->isVisible()) {
+            continue;
+        }
+        boxen.push_back({box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()),
+                         box->standardButtons() == QMessageBox::Ok,
+                         box->icon() == QMessageBox::NoIcon});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            box->reject();
+        }
+    }
+}
+
+void FensterTest::TearDown() {
+    fenster.reset();
+    for (QWidget* rest : QApplication::topLevelWidgets()) {
+        rest->close();
+    }
+}
+
+void FensterTest::DateiSchreiben(const std::string& inhalt) {
+    QFile datei(IniPfad());
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    ASSERT_EQ(datei.write(inhalt.data(), static_cast<qint64>(inhalt.size())),
+              static_cast<qint64>(inhalt.size()));
+}
+
+std::optional<std::string> FensterTest::DateiLesen() const {
+    QFile datei(IniPfad());
+    if (!datei.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return datei.readAll().toStdString();
+}
+
+void FensterTest::Erzeugen() {
+    fenster = std::make_unique<TForm_Kapsolin>([this] { return heute; }, ordner.path());
+}
+
+void FensterTest::Starten() {
+    Erzeugen();
+    fenster->show();
+    QLabel* datum = Label("Label_Datum");
+    ASSERT_TRUE(QTest::qWaitFor([datum] { return datum->text() != "heute"; }));
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+}
+
+QString FensterTest::GewaehlteDosis(int zeile) const {
+    const auto gewaehlt = Dosis(zeile)->selectedItems();
+    return gewaehlt.isEmpty() ? QString() : gewaehlt.first()->text();
+}
+
+void FensterTest::Klicken(const QString& knopf) {
+    QTest::mouseClick(Element<QPushButton>(knopf), Qt::LeftButton);
+}
+
+void FensterTest::Fokussieren(QWidget* element) {
+    // Without a window manager nothing hands the activation back after a message box.
+    if (!fenster->isActiveWindow()) {
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    }
+    element->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([element] { return element->hasFocus(); }))
+        << element->objectName().toStdString();
+}
+
+void FensterTest::Eintippen(QLineEdit* feld, const QString& text) {
+    Fokussieren(feld);
+    feld->selectAll();
+    QTest::keyClicks(feld, text);
+    if (text.isEmpty()) {
+        QTest::keyClick(feld, Qt::Key_Delete);
+    }
+}
+
+void FensterTest::DosisWaehlen(int zeile, int position) {
+    QListWidget* liste = Dosis(zeile);
+    QListWidgetItem* eintrag = liste->item(position);
+    liste->scrollToItem(eintrag, QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->visualItemRect(eintrag).center());
+}
+
+bool FensterTest::Gelb(QWidget* element, QPalette::ColorRole rolle) {
+    return element->palette().color(rolle) == QColor(255, 255, 0);
+}
+
+bool FensterTest::Standardfarbe(QWidget* element, QPalette::ColorRole rolle) {
+    return element->palette().color(rolle) == QApplication::palette(element).color(rolle);
+}
+
+bool FensterTest::Bearbeitbar() const {
+    for (int i = 1; i <= 10; ++i) {
+        if (Name(i)->isReadOnly() || Vorrat(i)->isReadOnly()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Zeilen(std::initializer_list<std::string> zeilen) {
+    std::string inhalt;
+    for (const std::string& zeile : zeilen) {
+        inhalt += zeile + "\r\n";
+    }
+    return inhalt;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Ampelfarbe.h"
+#include "Datum.h"
+#include "Kreis.h"
+#include "TForm_Kapsolin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a message box showed before the test closed it.
+struct GezeigteBox {
+    QString titel;
+    QString text;
+    int knoepfe;
+    bool nurOk;
+    bool ohneSymbol;
+};
+
+// Reads and closes every message box as soon as it is shown, the way a user presses OK.
+class BoxBeobachter : public QObject {
+public:
+    BoxBeobachter();
+    std::vector<GezeigteBox> boxen;
+
+private:
+    void Pruefen();
+    QTimer m_takt;
+};
+
+// A window on a temporary data folder with "today" fixed at 10.03.2026, 09:00.
+class FensterTest : public testing::Test {
+protected:
+    void TearDown() override;
+
+    void DateiSchreiben(const std::string& inhalt);
+    std::optional<std::string> DateiLesen() const;
+    QString IniPfad() const { return ordner.filePath("Kapsolin.ini"); }
+
+    void Erzeugen();
+    // Shows the window, waits until start-up has run and makes it the active window.
+    void Starten();
+
+    template <typename T = QWidget> T* Element(const QString& name) const {
+        T* element = fenster->findChild<T*>(name);
+        if (element == nullptr) {
+            ADD_FAILURE() << "no control " << name.toStdString();
+        }
+        return element;
+    }
+    QLineEdit* Name(int zeile) const { return Element<QLineEdit>(QString("Edit_M%1").arg(zeile)); }
+    QListWidget* Dosis(int zeile) const {
+        return Element<QListWidget>(QString("ListBox_M%1").arg(zeile));
+    }
+    QLineEdit* Vorrat(int zeile) const {
+        return Element<QLineEdit>(QString("Edit_Vorrat%1").arg(zeile));
+    }
+    QLabel* Tage(int zeile) const { return Element<QLabel>(QString("Label_Tage%1").arg(zeile)); }
+    QLabel* Datum(int zeile) const { return Element<QLabel>(QString("Label_Datum%1").arg(zeile)); }
+    Kreis* Licht(int zeile) const { return Element<Kreis>(QString("Shape%1").arg(zeile)); }
+    QLabel* Label(const QString& name) const { return Element<QLabel>(name); }
+
+    // The text of the selected entry; empty when none is selected.
+    QString GewaehlteDosis(int zeile) const;
+    void Klicken(const QString& knopf);
+    void Fokussieren(QWidget* element);
+    void Eintippen(QLineEdit* feld, const QString& text);
+    // Picks the dose as a user does: scrolls the list to it and clicks it.
+    void DosisWaehlen(int zeile, int position);
+
+    static bool Gelb(QWidget* element, QPalette::ColorRole rolle);
+    static bool Standardfarbe(QWidget* element, QPalette::ColorRole rolle);
+    bool Bearbeitbar() const;
+
+    QTemporaryDir ordner;
+    BoxBeobachter beobachter;
+    kapsolin::Datumswert heute =
+        kapsolin::DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
+    std::unique_ptr<TForm_Kapsolin> fenster;
+};
+
+// Bytes of a data file: the lines, each ended by CR LF.
+std::string Zeilen(std::initializer_list<std::string> zeilen);
+
+inline const std::string Viertel = "\xC2\xBC tgl.";
+inline const std::string Halb = "\xC2\xBD tgl.";

@@ -1,0 +1,167 @@
+#include "Fenster.h"
+
+#include <QApplication>
+#include <QFontInfo>
+
+using kapsolin::Ampelfarbe;
+
+TEST_F(FensterTest, windowHasItsFixedSizePlaceAndCaption) {
+    Erzeugen();
+    EXPECT_EQ(fenster->objectName(), "Form_Kapsolin");
+    EXPECT_EQ(fenster->size(), QSize(737, 507));
+    EXPECT_EQ(fenster->minimumSize(), QSize(737, 507));
+    EXPECT_EQ(fenster->maximumSize(), QSize(737, 507));
+    EXPECT_EQ(fenster->pos(), QPoint(350, 250));
+    EXPECT_EQ(fenster->windowTitle(), "Wie lange komme ich mit meinen Kapsolin aus ?");
+    const Qt::WindowFlags flags = fenster->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(fenster->windowIcon().availableSizes().contains(QSize(48, 48)));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), "1.1.0.0");
+    EXPECT_EQ(qApp->property("ProductVersion").toString(), "1.1 vom 15.10.2025");
+    EXPECT_EQ(qApp->property("Comments").toString(),
+              "Programm zum Beobachten des Medikamentenvorrats");
+}
+
+TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
+    Erzeugen();
+    const struct {
+        const char* name;
+        const char* klasse;
+        QRect imFenster;
+    } faelle[] = {
+        {"Label1", "QLabel", {16, 8, 0, 18}},
+        {"Label_Altdatum", "QLabel", {350, 8, 0, 18}},
+        {"Label2", "QLabel", {16, 40, 0, 19}},
+        {"Label7", "QLabel", {589, 40, 0, 19}},
+        {"Edit_M1", "QLineEdit", {16, 78, 264, 26}},
+        {"ListBox_M1", "QListWidget", {288, 77, 100, 25}},
+        {"ListBox_M2", "QListWidget", {288, 112, 100, 25}},
+        {"Edit_Vorrat1", "QLineEdit", {405, 78, 72, 26}},
+        {"Label_Tage1", "QLabel", {504, 83, 40, 18}},
+        {"Label_Tage2", "QLabel", {506, 117, 40, 18}},
+        {"Label_Datum10", "QLabel", {589, 373, 80, 18}},
+        {"Shape1", "Kreis", {685, 77, 33, 25}},
+        {"Edit_M10", "QLineEdit", {16, 368, 264, 26}},
+        {"Shape10", "Kreis", {685, 367, 33, 25}},
+        {"Label_Mitteilung", "QLabel", {16, 408, 0, 18}},
+        {"Button_Ende", "QPushButton", {565, 472, 131, 25}},
+        {"Panel_HochRunter", "QFrame", {186, 435, 90, 68}},
+        {"Button_hoch", "QPushButton", {193, 438, 75, 28}},
+        {"Button_runter", "QPushButton", {193, 469, 75, 28}},
+        {"Panel_Speichern", "QFrame", {8, 461, 144, 42}},
+        {"Button_Bearbeiten", "QPushButton", {16, 469, 131, 25}},
+        {"Shape11", "Kreis", {64, 432, 33, 25}},
+        {"Label_Speichermitteilung", "QLabel", {328, 408, 0, 18}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QWidget* element = Element(fall.name);
+        ASSERT_NE(element, nullptr);
+        EXPECT_STREQ(element->metaObject()->className(), fall.klasse);
+        const QRect lage(element->mapTo(fenster.get(), QPoint(0, 0)), element->size());
+        EXPECT_EQ(lage.topLeft(), fall.imFenster.topLeft());
+        // Labels sized to their text have the width their text needs.
+        if (fall.imFenster.width() > 0) {
+            EXPECT_EQ(lage.size(), fall.imFenster.size());
+        }
+    }
+    EXPECT_EQ(Element("Button_hoch")->parentWidget(), Element("Panel_HochRunter"));
+    EXPECT_EQ(Element("Button_runter")->parentWidget(), fenster.get());
+    EXPECT_EQ(Element("Button_Bearbeiten")->parentWidget(), Element("Panel_Speichern"));
+}
+
+TEST_F(FensterTest, controlsHaveTheirFontsCaptionsAndStates) {
+    Erzeugen();
+    fenster->show();
+    const struct {
+        const char* name;
+        int pixel;
+        bool fett;
+    } schriften[] = {
+        {"Label1", 16, false},
+        {"Label2", 16, true},
+        {"Label7", 16, true},
+        {"Label_Tage3", 16, false},
+        {"Edit_M1", 16, false},
+        {"ListBox_M4", 16, false},
+        {"Edit_Vorrat9", 16, false},
+        {"Button_Ende", 16, false},
+        {"Button_hoch", 19, true},
+        {"Button_runter", 19, true},
+        {"Button_Bearbeiten", 16, false},
+    };
+    for (const auto& fall : schriften) {
+        SCOPED_TRACE(fall.name);
+        const QFont schrift = Element(fall.name)->font();
+        EXPECT_EQ(schrift.family(), "Arial");
+        EXPECT_EQ(schrift.pixelSize(), fall.pixel);
+        EXPECT_EQ(schrift.bold(), fall.fett);
+    }
+
+    EXPECT_EQ(Element<QPushButton>("Button_hoch")->text(),
+              QString::fromUtf8("\xE2\xAC\x86\xEF\xB8\x8F"));
+    EXPECT_EQ(Element<QPushButton>("Button_runter")->text(),
+              QString::fromUtf8("\xE2\xAC\x87\xEF\xB8\x8F"));
+    EXPECT_EQ(Element<QPushButton>("Button_Ende")->text(), "OK");
+    EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Bearbeiten");
+    EXPECT_EQ(Label("Label_Datum")->text(), "heute");
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "noch keines");
+    EXPECT_EQ(Label("Label_Vergangen")->text(), "Tage vergangen:");
+    EXPECT_EQ(Label("Label_Mitteilung")->text(), "zum Ändern den Bearbeiten-Button drücken");
+    EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: heute)");
+
+    const QStringList dosen{"wählen", "¼ tgl.", "½ tgl.", "1 tgl.", "2 tgl.", "3 tgl."};
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        QListWidget* liste = Dosis(i);
+        ASSERT_EQ(liste->count(), 6);
+        for (int position = 0; position < 6; ++position) {
+            EXPECT_EQ(liste->item(position)->text(), dosen[position]);
+        }
+        EXPECT_EQ(liste->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_TRUE(liste->selectedItems().isEmpty());
+        EXPECT_EQ(liste->visualItemRect(liste->item(0)).height(), 18);
+        // One entry at a time: the second lies outside the visible part of the list.
+        EXPECT_FALSE(liste->viewport()->rect().intersects(liste->visualItemRect(liste->item(1))));
+        EXPECT_TRUE(Name(i)->isReadOnly());
+        EXPECT_TRUE(Vorrat(i)->isReadOnly());
+        EXPECT_TRUE(Name(i)->text().isEmpty());
+        EXPECT_EQ(Name(i)->maxLength(), 32767);
+        EXPECT_EQ(Name(i)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_EQ(Vorrat(i)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(Tage(i)->text(), "???");
+        EXPECT_EQ(Datum(i)->text(), "???");
+        EXPECT_EQ(Tage(i)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        EXPECT_EQ(Licht(i)->Fuellfarbe(), Ampelfarbe::clGreen);
+    }
+    EXPECT_EQ(Licht(11)->Fuellfarbe(), Ampelfarbe::clGreen);
+    EXPECT_FALSE(Label("Label_Speichermitteilung")->isHidden());
+}
+
+TEST_F(FensterTest, keyboardOrderPutsTheEndButtonBeforeRowTen) {
+    Erzeugen();
+    QStringList erwartet;
+    for (int i = 1; i <= 9; ++i) {
+        erwartet << QString("Edit_M%1").arg(i) << QString("ListBox_M%1").arg(i)
+                 << QString("Edit_Vorrat%1").arg(i);
+    }
+    erwartet << "Button_Ende"
+             << "Edit_M10"
+             << "ListBox_M10"
+             << "Edit_Vorrat10"
+             << "Button_hoch"
+             << "Button_runter"
+             << "Button_Bearbeiten";
+
+    QStringList reihenfolge;
+    QWidget* element = Name(1);
+    do {
+        if (element->focusPolicy() & Qt::TabFocus) {
+            reihenfolge << element->objectName();
+        }
+        element = element->nextInFocusChain();
+    } while (element != Name(1));
+    EXPECT_EQ(reihenfolge, erwartet);
+}

@@ -1,0 +1,180 @@
+#include "Fenster.h"
+
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
+
+using kapsolin::Ampelfarbe;
+
+namespace {
+
+const std::string Gespeichert =
+    Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
+            "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=17"});
+
+// Files larger than the limit cannot be written while it holds, as on a full disk.
+class Dateigroessenlimit {
+public:
+    explicit Dateigroessenlimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_vorher);
+        rlimit limit = m_vorher;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~Dateigroessenlimit() { setrlimit(RLIMIT_FSIZE, &m_vorher); }
+
+private:
+    rlimit m_vorher{};
+};
+
+} // namespace
+
+class SpeichernTest : public FensterTest {
+protected:
+    bool ImBearbeitungsmodus() const {
+        return Element<QPushButton>("Button_Bearbeiten")->text() == "Speichern";
+    }
+    QStringList DateienImOrdner() const {
+        return QDir(ordner.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(SpeichernTest, errorsOfAllRowsComeInOneBoxAndNothingIsWritten) {
+    Starten();
+    beobachter.boxen.clear();
+    Eintippen(Name(1), "A");
+    DosisWaehlen(1, 3);
+    Eintippen(Vorrat(1), "7");
+    Eintippen(Name(2), "B");
+    DosisWaehlen(2, 0);
+    Eintippen(Vorrat(2), "0");
+    // Row 7 keeps the list without a selected entry.
+    Eintippen(Name(7), "G");
+    Eintippen(Vorrat(7), "1,5");
+    Eintippen(Vorrat(9), "abc");
+
+    Klicken("Button_Bearbeiten");
+
+    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
+    EXPECT_TRUE(beobachter.boxen[0].nurOk);
+    EXPECT_TRUE(beobachter.boxen[0].ohneSymbol);
+    EXPECT_EQ(beobachter.boxen[0].text, "Keine Dosis für B gewählt\r\n"
+                                        "Kein gültiger Vorrat für B gewählt\r\n"
+                                        "Keine Dosis für G gewählt\r\n"
+                                        "Kein gültiger Vorrat für G gewählt\r\n");
+    EXPECT_FALSE(QFile::exists(IniPfad()));
+    EXPECT_TRUE(ImBearbeitungsmodus());
+    EXPECT_TRUE(Bearbeitbar());
+    EXPECT_EQ(Name(7)->text(), "G");
+    EXPECT_EQ(Vorrat(7)->text(), "1,5");
+    EXPECT_EQ(GewaehlteDosis(2), "wählen");
+
+    // Corrected, the next press saves.
+    DosisWaehlen(2, 4);
+    Eintippen(Vorrat(2), "-5");
+    Eintippen(Name(7), "");
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(DateiLesen(),
+              Zeilen({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=7",
+                      "Medikament2=B", "Einnahme2=2 tgl.", "Vorrat2=-5"}));
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    // The first save after a start without a file leaves the hint hidden.
+    EXPECT_TRUE(Label("Label_Speichermitteilung")->isHidden());
+    EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: heute)");
+}
+
+TEST_F(SpeichernTest, saveWritesTheScreenWithTodaysDateAndShowsZeroElapsedDays) {
+    DateiSchreiben(Gespeichert);
+    Starten();
+    ASSERT_EQ(Label("Label_Tage")->text(), "5");
+    ASSERT_EQ(Licht(11)->Fuellfarbe(), Ampelfarbe::clRed);
+
+    Klicken("Button_Bearbeiten");
+    Eintippen(Vorrat(1), " 07");
+    Eintippen(Name(2), " ");
+    DosisWaehlen(2, 5);
+    Eintippen(Vorrat(2), "+9");
+    Klicken("Button_Bearbeiten");
+
+    EXPECT_TRUE(beobachter.boxen.empty());
+    const std::string erwartet =
+        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                "Vorrat1= 07", "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=+9",
+                "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=15"});
+    EXPECT_EQ(DateiLesen(), erwartet);
+
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_TRUE(Name(i)->isReadOnly());
+        EXPECT_TRUE(Vorrat(i)->isReadOnly());
+    }
+    EXPECT_TRUE(Standardfarbe(Element("Panel_Speichern"), QPalette::Window));
+    EXPECT_TRUE(Standardfarbe(Label("Label_Mitteilung"), QPalette::WindowText));
+    EXPECT_EQ(Label("Label_Mitteilung")->text(), "zum Ändern den Bearbeiten-Button drücken");
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "10.03.2026");
+    EXPECT_EQ(Label("Label_Tage")->text(), "0");
+    EXPECT_EQ(Licht(11)->Fuellfarbe(), Ampelfarbe::clGreen);
+    EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: heute)");
+    // Nothing more is deducted; stocks are shown in plain decimal form.
+    EXPECT_EQ(Vorrat(1)->text(), "7");
+    EXPECT_EQ(Tage(1)->text(), "7");
+    EXPECT_EQ(Datum(1)->text(), "17.03.2026");
+    EXPECT_EQ(Licht(1)->Fuellfarbe(), Ampelfarbe::clRed);
+    EXPECT_EQ(Vorrat(2)->text(), "9");
+    EXPECT_EQ(Tage(2)->text(), "3");
+    EXPECT_EQ(Vorrat(3)->text(), "15");
+    EXPECT_EQ(Tage(3)->text(), "30");
+    EXPECT_EQ(Licht(3)->Fuellfarbe(), Ampelfarbe::clYellow);
+
+    // A second save writes every line once, with the stocks as now shown.
+    Klicken("Button_Bearbeiten");
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(DateiLesen(),
+              Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                      "Vorrat1=7", "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=9",
+                      "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=15"}));
+    EXPECT_EQ(Vorrat(3)->text(), "15");
+}
+
+TEST_F(SpeichernTest, failedWriteKeepsEditModeAndTheOldFileAndARetrySaves) {
+    DateiSchreiben(Gespeichert);
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Eintippen(Name(5), std::string(200, 'x').c_str());
+    DosisWaehlen(5, 3);
+    Eintippen(Vorrat(5), "30");
+    {
+        const Dateigroessenlimit voll(100);
+        Klicken("Button_Bearbeiten");
+    }
+
+    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
+    EXPECT_TRUE(
+        beobachter.boxen[0].text.startsWith("Kapsolin.ini konnte nicht gespeichert werden\r\n"));
+    EXPECT_GT(beobachter.boxen[0].text.size(),
+              QString("Kapsolin.ini konnte nicht gespeichert werden\r\n").size());
+    EXPECT_EQ(DateiLesen(), Gespeichert);
+    EXPECT_EQ(DateienImOrdner(), QStringList{"Kapsolin.ini"});
+    EXPECT_TRUE(ImBearbeitungsmodus());
+    EXPECT_TRUE(Bearbeitbar());
+    EXPECT_EQ(Name(5)->text(), QString(200, 'x'));
+    EXPECT_EQ(Vorrat(5)->text(), "30");
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "05.03.2026");
+    EXPECT_EQ(Label("Label_Tage")->text(), "5");
+    EXPECT_EQ(Tage(5)->text(), "???");
+
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    const std::string neu = *DateiLesen();
+    EXPECT_EQ(neu.substr(0, 25), "LetztesDatum=10.03.2026\r\n");
+    EXPECT_NE(
+        neu.find("Medikament5=" + std::string(200, 'x') + "\r\nEinnahme5=1 tgl.\r\nVorrat5=30\r\n"),
+        std::string::npos);
+    EXPECT_EQ(Tage(5)->text(), "30");
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "10.03.2026");
+}

@@ -1,0 +1,179 @@
+#include "Fenster.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+using kapsolin::Ampelfarbe;
+
+namespace {
+
+const QString NichtGefunden = "Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern";
+
+void ErwarteFehlerbox(const GezeigteBox& box, const QString& text) {
+    EXPECT_EQ(box.titel, "Fehler");
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.knoepfe, 1);
+    EXPECT_TRUE(box.nurOk);
+    EXPECT_TRUE(box.ohneSymbol);
+}
+
+} // namespace
+
+TEST_F(FensterTest, startWithoutDataFileShowsOneBoxThenTheFirstUseState) {
+    Starten();
+    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    ErwarteFehlerbox(beobachter.boxen[0], NichtGefunden);
+
+    EXPECT_EQ(Label("Label_Datum")->text(), "10.03.2026");
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "noch keines");
+    EXPECT_EQ(Label("Label_Tage")->text(), "0");
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Tage(i)->text(), "???");
+        EXPECT_EQ(Datum(i)->text(), "???");
+        EXPECT_EQ(Licht(i)->Fuellfarbe(), Ampelfarbe::clGreen);
+        EXPECT_TRUE(Name(i)->text().isEmpty());
+        EXPECT_TRUE(Vorrat(i)->text().isEmpty());
+        EXPECT_TRUE(Dosis(i)->selectedItems().isEmpty());
+    }
+    EXPECT_EQ(Licht(11)->Fuellfarbe(), Ampelfarbe::clGreen);
+    EXPECT_TRUE(Bearbeitbar());
+    QLabel* mitteilung = Label("Label_Mitteilung");
+    EXPECT_EQ(mitteilung->text(), "noch keine Daten vorhanden, bitte eingeben und speichern");
+    EXPECT_EQ(mitteilung->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_TRUE(Label("Label_Speichermitteilung")->isHidden());
+    EXPECT_EQ(Element("Panel_Speichern")->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Speichern");
+    EXPECT_FALSE(QFile::exists(IniPfad()));
+}
+
+TEST_F(FensterTest, startWithDataFileShowsTheSupplyAsOfToday) {
+    // Saved five days ago; a half and a quarter tablet make the save interval 4.
+    DateiSchreiben(
+        Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
+                "Medikament3=Vitamin D3", "Einnahme3=" + Viertel, "Vorrat3=3",
+                "Medikament4=Magnesium", "Einnahme4=" + Halb, "Vorrat4=100", "Medikament6=Alt",
+                "Einnahme6=1 Tgl.", "Vorrat6=30", "Einnahme7=2 tgl.", "Vorrat7=9"}));
+    Starten();
+    EXPECT_TRUE(beobachter.boxen.empty());
+
+    const struct {
+        int zeile;
+        QString name, dosis, vorrat, tage, datum;
+        Ampelfarbe licht;
+    } faelle[] = {
+        {1, "Ramipril", "1 tgl.", "15", "15", "25.03.2026", Ampelfarbe::clYellow},
+        {2, "", "wählen", "", "???", "???", Ampelfarbe::clDefault},
+        {3, "Vitamin D3", "¼ tgl.", "2", "7", "17.03.2026", Ampelfarbe::clRed},
+        {4, "Magnesium", "½ tgl.", "98", "195", "21.09.2026", Ampelfarbe::clGreen},
+        // A saved dose that is none of the six shows "wählen" and counts as no dose.
+        {6, "Alt", "wählen", "0", "0", "10.03.2026", Ampelfarbe::clRed},
+        // A row without a name keeps what its fields held; only its light changes.
+        {7, "", "2 tgl.", "9", "???", "???", Ampelfarbe::clDefault},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.zeile);
+        EXPECT_EQ(Name(fall.zeile)->text(), fall.name);
+        EXPECT_EQ(GewaehlteDosis(fall.zeile), fall.dosis);
+        EXPECT_EQ(Vorrat(fall.zeile)->text(), fall.vorrat);
+        EXPECT_EQ(Tage(fall.zeile)->text(), fall.tage);
+        EXPECT_EQ(Datum(fall.zeile)->text(), fall.datum);
+        EXPECT_EQ(Licht(fall.zeile)->Fuellfarbe(), fall.licht);
+    }
+    EXPECT_EQ(Label("Label_Datum")->text(), "10.03.2026");
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "05.03.2026");
+    EXPECT_EQ(Label("Label_Tage")->text(), "5");
+    EXPECT_EQ(Licht(11)->Fuellfarbe(), Ampelfarbe::clRed);
+    EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: in 3 Tagen)");
+    EXPECT_FALSE(Label("Label_Speichermitteilung")->isHidden());
+    EXPECT_EQ(Label("Label_Mitteilung")->text(), "zum Ändern den Bearbeiten-Button drücken");
+    EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Bearbeiten");
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_TRUE(Name(i)->isReadOnly());
+        EXPECT_TRUE(Vorrat(i)->isReadOnly());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Element("Button_Bearbeiten")->hasFocus(); }));
+    // Reading deducts on screen only: the file changes with the next save.
+    EXPECT_EQ(DateiLesen()->substr(0, 23), "LetztesDatum=05.03.2026");
+}
+
+TEST_F(FensterTest, startWithEmptyDataFileShowsTenEmptyRows) {
+    DateiSchreiben("");
+    Starten();
+    EXPECT_TRUE(beobachter.boxen.empty());
+    for (int i = 1; i <= 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Licht(i)->Fuellfarbe(), i == 11 ? Ampelfarbe::clGreen : Ampelfarbe::clDefault);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(GewaehlteDosis(i), "wählen");
+    }
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "");
+    EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Bearbeiten");
+}
+
+TEST_F(FensterTest, startUpRunsOnceWhateverActivatesTheWindowLater) {
+    Starten();
+    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    Eintippen(Name(1), "Getippt");
+
+    QWidget anderes;
+    anderes.show();
+    anderes.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+    fenster->showMinimized();
+    fenster->showNormal();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    QTest::qWait(50);
+
+    EXPECT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(Name(1)->text(), "Getippt");
+    EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Speichern");
+}
+
+TEST_F(FensterTest, unknownSavingDateDeductsNothingAndSaysSo) {
+    const QString text =
+        "Kein gültiges Speicherdatum in Kapsolin.ini\r\nDie Vorräte wurden nicht angepasst.";
+    const struct {
+        std::string datumszeilen;
+        std::string vorratText;
+        size_t boxen;
+    } faelle[] = {
+        {"LetztesDatum=31.02.2026\r\n", "20", 1},
+        {"LetztesDatum=gestern\r\n", "20", 1},
+        {"", "20", 1},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.datumszeilen);
+        beobachter.boxen.clear();
+        DateiSchreiben(fall.datumszeilen +
+                       Zeilen({"Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
+        Starten();
+        ASSERT_EQ(beobachter.boxen.size(), fall.boxen);
+        ErwarteFehlerbox(beobachter.boxen[0], text);
+        EXPECT_EQ(Vorrat(1)->text(), "20");
+        EXPECT_EQ(Tage(1)->text(), "20");
+        EXPECT_EQ(Label("Label_Tage")->text(), "0");
+        fenster.reset();
+    }
+}
+
+TEST_F(FensterTest, unknownSavingDateWithoutAnyRowIsNoError) {
+    DateiSchreiben(Zeilen({"LetztesDatum=kaputt", "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    Starten();
+    EXPECT_TRUE(beobachter.boxen.empty());
+}
+
+TEST_F(FensterTest, unreadableDataFileIsReportedAndTheWindowStaysUsable) {
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Kapsolin.ini"));
+    Starten();
+    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
+    EXPECT_NE(beobachter.boxen[0].text, NichtGefunden);
+    EXPECT_FALSE(beobachter.boxen[0].text.isEmpty());
+
+    Klicken("Button_Bearbeiten");
+    EXPECT_TRUE(Bearbeitbar());
+}

@@ -1,0 +1,11 @@
+#include "Anwendung.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    AnwendungEinrichten();
+    return RUN_ALL_TESTS();
+}
