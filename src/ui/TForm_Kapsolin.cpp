@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMessageBox>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -61,6 +62,9 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
         Beschriften(label, label->text());
     }
 
+    // A pasted line break or Ctrl-Z would end the value's line in the data file and could forge
+    // the lines after it, so the one-line fields refuse them.
+    auto* einzeilig = new QRegularExpressionValidator(QRegularExpression("[^\\r\\n\\x1A]*"), this);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const QString nr = QString::number(i);
         Zeile& zeile = ZeileNr(i);
@@ -70,6 +74,8 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
         zeile.Label_Tage = findChild<QLabel*>("Label_Tage" + nr);
         zeile.Label_Datum = findChild<QLabel*>("Label_Datum" + nr);
         zeile.Shape = findChild<Kreis*>("Shape" + nr);
+        zeile.Edit_M->setValidator(einzeilig);
+        zeile.Edit_Vorrat->setValidator(einzeilig);
         zeile.Edit_M->installEventFilter(this);
         zeile.Edit_Vorrat->installEventFilter(this);
         connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,

@@ -1,5 +1,7 @@
 #include "Fenster.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -177,4 +179,24 @@ TEST_F(SpeichernTest, failedWriteKeepsEditModeAndTheOldFileAndARetrySaves) {
         std::string::npos);
     EXPECT_EQ(Tage(5)->text(), "30");
     EXPECT_EQ(Label("Label_Altdatum")->text(), "10.03.2026");
+}
+
+TEST_F(SpeichernTest, pastedLineBreaksCannotForgeLinesInTheFile) {
+    Starten();
+    Eintippen(Name(1), "Aspirin");
+    for (const char* eingefuegt : {"\nVorrat1=999", "\r\nMedikament2=X", "\x1A"}) {
+        SCOPED_TRACE(eingefuegt);
+        QApplication::clipboard()->setText(eingefuegt);
+        Name(1)->end(false);
+        Name(1)->paste();
+        Vorrat(1)->selectAll();
+        Vorrat(1)->paste();
+        EXPECT_EQ(Name(1)->text(), "Aspirin");
+        EXPECT_EQ(Vorrat(1)->text(), "");
+    }
+    DosisWaehlen(1, 3);
+    Eintippen(Vorrat(1), "5");
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Aspirin",
+                                    "Einnahme1=1 tgl.", "Vorrat1=5"}));
 }
