@@ -61,6 +61,8 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
+    m_hinweisLinks = ui->Label_Speichermitteilung->x();
+    MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
     // A pasted line break or Ctrl-Z would end the value's line in the data file and could forge
     // the lines after it, so the one-line fields refuse them.
@@ -173,9 +175,8 @@ void TForm_Kapsolin::FormActivate() {
 
 void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
     ui->Button_Bearbeiten->click();
-    Beschriften(ui->Label_Mitteilung, HinweisErsteBenutzung);
+    MitteilungSetzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
     ui->Label_Speichermitteilung->setVisible(false);
-    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, Ampelfarbe::clGreen);
     Bearbeitungsmodus = true;
     Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
     ui->Button_Bearbeiten->setText("Speichern");
@@ -196,8 +197,7 @@ void TForm_Kapsolin::BearbeitungsmodusBetreten() {
     }
     ui->Button_Bearbeiten->setText("Speichern");
     Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clGreen);
-    Beschriften(ui->Label_Mitteilung, HinweisBearbeiten);
-    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, Ampelfarbe::clGreen);
+    MitteilungSetzen(HinweisBearbeiten, Ampelfarbe::clGreen);
     Bearbeitungsmodus = true;
 }
 
@@ -241,12 +241,22 @@ void TForm_Kapsolin::AnsichtsmodusAnzeigen() {
     }
     ui->Button_Bearbeiten->setText("Bearbeiten");
     Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clDefault);
-    Beschriften(ui->Label_Mitteilung, HinweisAnsicht);
-    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, Ampelfarbe::clDefault);
+    MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
     Bearbeitungsmodus = false;
 }
 
 // Ends without saving or asking: what was typed and not saved is dropped.
+// The font here runs a little wider than the one the layout was drawn for: a long message pushes
+// the save hint to its right instead of running under it.
+void TForm_Kapsolin::MitteilungSetzen(const QString& text, Ampelfarbe farbe) {
+    Beschriften(ui->Label_Mitteilung, text);
+    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, farbe);
+    constexpr int Abstand = 8;
+    QLabel* hinweis = ui->Label_Speichermitteilung;
+    hinweis->move(std::max(m_hinweisLinks, ui->Label_Mitteilung->geometry().right() + 1 + Abstand),
+                  hinweis->y());
+}
+
 void TForm_Kapsolin::Button_EndeClick() {
     QCoreApplication::quit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ampelfarbe.h"
 #include "Auswertung.h"
 #include "Datum.h"
 #include "GespeicherteWerte.h"
@@ -60,6 +61,7 @@ private:
     void Speichern();
     bool Fehlerkontrolle();
     void AnsichtsmodusAnzeigen();
+    void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();
     void Button_hochClick();
     void Button_runterClick();
@@ -85,6 +87,7 @@ private:
     Uhr m_uhr;
     QString m_datenordner;
     bool m_gestartet = false;
+    int m_hinweisLinks = 0;
 
     kapsolin::GespeicherteWerte Werte;
     kapsolin::Datumswert Heute = 0;

@@ -35,6 +35,7 @@ TEST_F(BearbeitenTest, buttonEntersEditModeAndChangesNothingElse) {
     EXPECT_EQ(mitteilung->text(), "nach Änderung der Daten Speichern drücken");
     EXPECT_EQ(mitteilung->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_FALSE(Label("Label_Speichermitteilung")->isHidden());
+    EXPECT_GT(Label("Label_Speichermitteilung")->x(), mitteilung->geometry().right());
     EXPECT_EQ(Name(1)->text(), "Ramipril");
     EXPECT_EQ(GewaehlteDosis(1), "1 tgl.");
     EXPECT_EQ(Vorrat(1)->text(), "20");

@@ -53,7 +53,6 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
         {"Panel_Speichern", "QFrame", {8, 461, 144, 42}},
         {"Button_Bearbeiten", "QPushButton", {16, 469, 131, 25}},
         {"Shape11", "Kreis", {64, 432, 33, 25}},
-        {"Label_Speichermitteilung", "QLabel", {328, 408, 0, 18}},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -67,6 +66,12 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
             EXPECT_EQ(lage.size(), fall.imFenster.size());
         }
     }
+    // The save hint stands at 328 or, where the message needs the room, right after it.
+    const QRect mitteilung = Label("Label_Mitteilung")->geometry();
+    const QRect hinweis = Label("Label_Speichermitteilung")->geometry();
+    EXPECT_EQ(hinweis.y(), 408);
+    EXPECT_GE(hinweis.x(), 328);
+    EXPECT_GT(hinweis.x(), mitteilung.right());
     EXPECT_EQ(Element("Button_hoch")->parentWidget(), Element("Panel_HochRunter"));
     EXPECT_EQ(Element("Button_runter")->parentWidget(), fenster.get());
     EXPECT_EQ(Element("Button_Bearbeiten")->parentWidget(), Element("Panel_Speichern"));
