@@ -186,19 +186,21 @@ void TForm_Kapsolin::Button_BearbeitenClick() {
     if (Bearbeitungsmodus) {
         Speichern();
     } else {
-        BearbeitungsmodusBetreten();
+        ModusAnzeigen(true);
     }
 }
 
-void TForm_Kapsolin::BearbeitungsmodusBetreten() {
+// The look of edit mode, with the twenty fields writable, or of view mode.
+void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
     for (Zeile& zeile : m_zeilen) {
-        zeile.Edit_M->setReadOnly(false);
-        zeile.Edit_Vorrat->setReadOnly(false);
+        zeile.Edit_M->setReadOnly(!bearbeiten);
+        zeile.Edit_Vorrat->setReadOnly(!bearbeiten);
     }
-    ui->Button_Bearbeiten->setText("Speichern");
-    Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clGreen);
-    MitteilungSetzen(HinweisBearbeiten, Ampelfarbe::clGreen);
-    Bearbeitungsmodus = true;
+    ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
+    const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
+    Einfaerben(ui->Panel_Speichern, QPalette::Window, farbe);
+    MitteilungSetzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
+    Bearbeitungsmodus = bearbeiten;
 }
 
 // The file is written before anything else changes, so a failed write leaves the window in edit
@@ -215,7 +217,7 @@ void TForm_Kapsolin::Speichern() {
         FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
         return;
     }
-    AnsichtsmodusAnzeigen();
+    ModusAnzeigen(false);
     Werte = std::move(neu);
     Werte.LetztesDatum = HeuteText;
     Auswertung();
@@ -234,18 +236,6 @@ bool TForm_Kapsolin::Fehlerkontrolle() {
     return false;
 }
 
-void TForm_Kapsolin::AnsichtsmodusAnzeigen() {
-    for (Zeile& zeile : m_zeilen) {
-        zeile.Edit_M->setReadOnly(true);
-        zeile.Edit_Vorrat->setReadOnly(true);
-    }
-    ui->Button_Bearbeiten->setText("Bearbeiten");
-    Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clDefault);
-    MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
-    Bearbeitungsmodus = false;
-}
-
-// Ends without saving or asking: what was typed and not saved is dropped.
 // The font here runs a little wider than the one the layout was drawn for: a long message pushes
 // the save hint to its right instead of running under it.
 void TForm_Kapsolin::MitteilungSetzen(const QString& text, Ampelfarbe farbe) {
@@ -257,6 +247,7 @@ void TForm_Kapsolin::MitteilungSetzen(const QString& text, Ampelfarbe farbe) {
                   hinweis->y());
 }
 
+// Ends without saving or asking: what was typed and not saved is dropped.
 void TForm_Kapsolin::Button_EndeClick() {
     QCoreApplication::quit();
 }

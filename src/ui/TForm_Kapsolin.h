@@ -57,10 +57,9 @@ private:
     void FormActivate();
     void ErsteBenutzungAnzeigen();
     void Button_BearbeitenClick();
-    void BearbeitungsmodusBetreten();
+    void ModusAnzeigen(bool bearbeiten);
     void Speichern();
     bool Fehlerkontrolle();
-    void AnsichtsmodusAnzeigen();
     void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();
     void Button_hochClick();
