@@ -15,7 +15,7 @@ fi
 PROGRAMM=$(realpath "$1")
 BEFUNDE=${2:-}
 [[ -x $PROGRAMM ]] || { echo "Programm nicht ausführbar: $PROGRAMM" >&2; exit 2; }
-for werkzeug in Xvfb openbox xdotool xprop timeout cmp od; do
+for werkzeug in Xvfb openbox xdotool timeout cmp od; do
     command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
 done
 # The library itself, not the faketime wrapper: the wrapper forks, so its process id would be
@@ -139,9 +139,15 @@ display_bekannt() {
 warte_bis "$FRIST" display_bekannt || { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb meldet kein Display"; }
 export DISPLAY=":$(head -n1 "$ARBEIT/display")"
 
-openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
+# Ready means its event loop runs: a window mapped while openbox still starts up (after it has
+# claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
+# runs only then.
+openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
 WM_PID=$!
-wm_bereit() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_bereit() {
+    laeuft "$WM_PID" || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox endete beim Start"; }
+    [[ -e $ARBEIT/wm_bereit ]]
+}
 warte_bis "$FRIST" wm_bereit || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox startet nicht"; }
 
 # --- Driving the program -------------------------------------------------------------------------
