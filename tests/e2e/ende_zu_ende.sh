@@ -141,8 +141,10 @@ export DISPLAY=":$(head -n1 "$ARBEIT/display")"
 
 # Ready means its event loop runs: a window mapped while openbox still starts up (after it has
 # claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
-# runs only then.
-openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
+# runs only then. An empty configuration folder keeps a user's own openbox settings out.
+mkdir "$ARBEIT/wm_konfiguration"
+XDG_CONFIG_HOME="$ARBEIT/wm_konfiguration" \
+    openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
 WM_PID=$!
 wm_bereit() {
     laeuft "$WM_PID" || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox endete beim Start"; }
