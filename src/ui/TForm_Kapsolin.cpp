@@ -345,8 +345,6 @@ kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
         kapsolin::Auswertung(Werte.LetztesDatum, Heute, Speicherdatum, dosen);
     Speicherdatum = ergebnis.Speicherdatum;
     TageVergangen = ergebnis.TageVergangen;
-    Speicherintervall = ergebnis.Speicherintervall;
-    TageBisSpeichern = ergebnis.TageBisSpeichern;
     Beschriften(ui->Label_Tage, Text(ergebnis.TageText));
     ui->Shape11->FuellfarbeSetzen(ergebnis.Speicherampel);
     Beschriften(ui->Label_Speichermitteilung, Text(ergebnis.Speicherhinweis));

@@ -96,6 +96,4 @@ private:
     std::int32_t TageVergangen = 0;
     bool Bearbeitungsmodus = false;
     int AktuelleZeile = 0;
-    std::int32_t Speicherintervall = 0;
-    std::int32_t TageBisSpeichern = 0;
 };
