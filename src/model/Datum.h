@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ Datumswert DatumswertVon(std::chrono::year_month_day tag,
 
 // The current local date and time of day.
 Datumswert JetztLokal();
+
+// The clock that fixes "today" at start-up; tests hand in a fixed one.
+using Uhr = std::function<Datumswert()>;
 
 // "dd.mm.yyyy" of the day the value falls on. Days before the year 1 or after 9999 have no such
 // form; they read "vor 0001" and "nach 9999".

@@ -1,5 +1,6 @@
 #include "TForm_Kapsolin.h"
 
+#include "Anfangsanzeige.h"
 #include "Datendatei.h"
 #include "Dosis.h"
 #include "Farben.h"
@@ -50,7 +51,7 @@ QString ProgrammOrdner() {
     return Text(iniPfad);
 }
 
-TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
+TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
       m_datenordner(std::move(datenordner)) {
     ui->setupUi(this);
@@ -153,16 +154,19 @@ void TForm_Kapsolin::FormActivate() {
         return;
     }
 
+    const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(Werte, Heute);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const kapsolin::GespeicherteZeile& gespeichert =
-            Werte.Zeilen[static_cast<std::size_t>(i - 1)];
-        ZeileNr(i).Edit_M->setText(Text(gespeichert.Medikament));
-        DosisPositionSetzen(i, kapsolin::DosisIndex(gespeichert.Einnahme));
-        ZeileNr(i).Edit_Vorrat->setText(Text(gespeichert.Vorrat));
+        const auto index = static_cast<std::size_t>(i - 1);
+        ZeileNr(i).Edit_M->setText(Text(Werte.Zeilen[index].Medikament));
+        DosisPositionSetzen(i, anfang.DosisPositionen[index]);
+        ZeileNr(i).Edit_Vorrat->setText(Text(Werte.Zeilen[index].Vorrat));
     }
     Beschriften(ui->Label_Altdatum, Text(Werte.LetztesDatum));
-    const kapsolin::AuswertungsErgebnis auswertung = Auswertung();
-    VorratAnpassen();
+    const kapsolin::AuswertungsErgebnis& auswertung = anfang.Auswertung;
+    AuswertungZeigen(auswertung);
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        ZeileZeigen(i, anfang.Zeilen[static_cast<std::size_t>(i - 1)]);
+    }
     const bool zeileGefuellt =
         std::any_of(Werte.Zeilen.begin(), Werte.Zeilen.end(),
                     [](const kapsolin::GespeicherteZeile& z) { return !z.Medikament.empty(); });
@@ -343,28 +347,34 @@ kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
     }
     kapsolin::AuswertungsErgebnis ergebnis =
         kapsolin::Auswertung(Werte.LetztesDatum, Heute, Speicherdatum, dosen);
+    AuswertungZeigen(ergebnis);
+    return ergebnis;
+}
+
+void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis) {
     Speicherdatum = ergebnis.Speicherdatum;
     TageVergangen = ergebnis.TageVergangen;
     Beschriften(ui->Label_Tage, Text(ergebnis.TageText));
     ui->Shape11->FuellfarbeSetzen(ergebnis.Speicherampel);
     Beschriften(ui->Label_Speichermitteilung, Text(ergebnis.Speicherhinweis));
-    return ergebnis;
 }
 
 void TForm_Kapsolin::VorratAnpassen() {
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        kapsolin::GespeicherteZeile& gespeichert = Werte.Zeilen[static_cast<std::size_t>(i - 1)];
-        const kapsolin::ZeilenAnzeige anzeige =
-            kapsolin::VorratAnpassen(gespeichert, TageVergangen, Heute);
-        Zeile& zeile = ZeileNr(i);
-        if (anzeige.Gefuellt) {
-            gespeichert.Vorrat = anzeige.Vorrat;
-            zeile.Edit_Vorrat->setText(Text(anzeige.Vorrat));
-            zeile.Label_Tage->setText(Text(anzeige.Tage));
-            zeile.Label_Datum->setText(Text(anzeige.Datum));
-        }
-        zeile.Shape->FuellfarbeSetzen(anzeige.Farbe);
+        ZeileZeigen(i, kapsolin::VorratAnpassen(Werte.Zeilen[static_cast<std::size_t>(i - 1)],
+                                                TageVergangen, Heute));
     }
+}
+
+void TForm_Kapsolin::ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzeige) {
+    Zeile& z = ZeileNr(zeile);
+    if (anzeige.Gefuellt) {
+        Werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Vorrat = anzeige.Vorrat;
+        z.Edit_Vorrat->setText(Text(anzeige.Vorrat));
+        z.Label_Tage->setText(Text(anzeige.Tage));
+        z.Label_Datum->setText(Text(anzeige.Datum));
+    }
+    z.Shape->FuellfarbeSetzen(anzeige.Farbe);
 }
 
 std::string TForm_Kapsolin::GewaehlteDosis(int zeile) const {

@@ -4,6 +4,7 @@
 #include "Auswertung.h"
 #include "Datum.h"
 #include "GespeicherteWerte.h"
+#include "VorratAnpassen.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,9 +22,6 @@ namespace Ui {
 class TForm_Kapsolin;
 }
 
-// The clock that fixes "today" at start-up.
-using Uhr = std::function<kapsolin::Datumswert()>;
-
 // The folder of the program file, with its closing separator: where the data file lives.
 QString ProgrammOrdner();
 
@@ -33,8 +31,8 @@ class TForm_Kapsolin : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm_Kapsolin(Uhr uhr = kapsolin::JetztLokal, QString datenordner = ProgrammOrdner(),
-                            QWidget* parent = nullptr);
+    explicit TForm_Kapsolin(kapsolin::Uhr uhr = kapsolin::JetztLokal,
+                            QString datenordner = ProgrammOrdner(), QWidget* parent = nullptr);
     ~TForm_Kapsolin() override;
 
 protected:
@@ -71,7 +69,9 @@ private:
     void ZeileMarkieren(int zeile);
     void ListBox_MSelectionChange(int zeile);
     kapsolin::AuswertungsErgebnis Auswertung();
+    void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();
+    void ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzeige);
 
     Zeile& ZeileNr(int zeile) { return m_zeilen[static_cast<std::size_t>(zeile - 1)]; }
     std::string GewaehlteDosis(int zeile) const;
@@ -83,7 +83,7 @@ private:
 
     std::unique_ptr<Ui::TForm_Kapsolin> ui;
     std::array<Zeile, kapsolin::AnzahlZeilen> m_zeilen{};
-    Uhr m_uhr;
+    kapsolin::Uhr m_uhr;
     QString m_datenordner;
     bool m_gestartet = false;
     int m_hinweisLinks = 0;
