@@ -1,0 +1,121 @@
+#include "Aufruf.h"
+
+#include "Datendatei.h"
+#include "Melder.h"
+#include "Pruefung.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kapsolin::pruefen {
+
+namespace {
+
+constexpr std::string_view Programm = "kapsolin-pruefen";
+constexpr std::string_view Aufrufzeile =
+    "Aufruf: kapsolin-pruefen [--benachrichtigen] [--datei PFAD]\n";
+
+constexpr std::string_view Hilfe =
+    "\n"
+    "Zeigt f\xC3\xBCr jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
+    "w\xC3\xBCrde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
+    "und die Ampel (rot: 7 Tage oder weniger, gelb: bis 30 Tage, gr\xC3\xBCn: mehr).\n"
+    "Die Datei wird nur gelesen, nie geschrieben.\n"
+    "\n"
+    "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
+    "                     Vorrat rot oder gelb ist\n"
+    "  --datei PFAD       diese Datei pr\xC3\xBC"
+    "fen statt der von Kapsolin\n"
+    "  --help             diese Hilfe\n"
+    "  --version          die Version\n"
+    "\n"
+    "R\xC3\xBC"
+    "ckgabewert: 0 alles gr\xC3\xBCn oder keine Medikamente, 1 mindestens eines gelb,\n"
+    "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf.\n";
+
+struct Optionen {
+    bool hilfe = false;
+    bool version = false;
+    bool benachrichtigen = false;
+    std::optional<std::string> datei;
+};
+
+// The options, or the reason why the call is wrong.
+std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
+                                      std::string& fehlerGrund) {
+    Optionen optionen;
+    constexpr std::string_view DateiGleich = "--datei=";
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string& argument = argumente[i];
+        if (argument == "--help" || argument == "-h") {
+            optionen.hilfe = true;
+        } else if (argument == "--version") {
+            optionen.version = true;
+        } else if (argument == "--benachrichtigen") {
+            optionen.benachrichtigen = true;
+        } else if (argument == "--datei") {
+            if (i + 1 == argumente.size()) {
+                fehlerGrund = "--datei braucht einen Pfad";
+                return std::nullopt;
+            }
+            optionen.datei = argumente[++i];
+        } else if (argument.starts_with(DateiGleich)) {
+            optionen.datei = argument.substr(DateiGleich.size());
+        } else if (argument.starts_with("-")) {
+            fehlerGrund = "unbekannte Option \xE2\x80\x9E" + argument + "\xE2\x80\x9C";
+            return std::nullopt;
+        } else {
+            fehlerGrund = "unerwartetes Argument \xE2\x80\x9E" + argument + "\xE2\x80\x9C";
+            return std::nullopt;
+        }
+    }
+    if (optionen.datei && optionen.datei->empty()) {
+        fehlerGrund = "--datei braucht einen Pfad";
+        return std::nullopt;
+    }
+    return optionen;
+}
+
+} // namespace
+
+int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
+               const std::string& standardPfad, std::ostream& aus, std::ostream& fehler) {
+    std::string fehlerGrund;
+    const std::optional<Optionen> optionen = OptionenLesen(argumente, fehlerGrund);
+    if (!optionen) {
+        fehler << Programm << ": " << fehlerGrund << "\n"
+               << Aufrufzeile << "Mehr dazu: kapsolin-pruefen --help\n";
+        return StatusFalscherAufruf;
+    }
+    if (optionen->hilfe) {
+        aus << Aufrufzeile << Hilfe;
+        return StatusGruen;
+    }
+    if (optionen->version) {
+        aus << Programm << " " << KAPSOLIN_VERSION << "\n";
+        return StatusGruen;
+    }
+
+    const std::string pfad = optionen->datei.value_or(standardPfad);
+    GespeicherteWerte werte;
+    const LadeErgebnis geladen = DatenLaden(pfad, werte);
+    if (geladen.Status != LadeStatus::Gelesen) {
+        // At login a missing file only means Kapsolin has not been used yet.
+        if (!(optionen->benachrichtigen && geladen.Status == LadeStatus::NichtGeoeffnet)) {
+            fehler << Programm << ": " << geladen.Grund << " (" << pfad << ")\n";
+        }
+        return StatusUnlesbar;
+    }
+
+    const Pruefergebnis ergebnis = Pruefen(werte, uhr());
+    if (optionen->benachrichtigen) {
+        if (const auto nachricht = BenachrichtigungFuer(ergebnis)) {
+            BenachrichtigungSenden(*nachricht);
+        }
+    } else {
+        aus << Bericht(ergebnis);
+    }
+    return ergebnis.Status;
+}
+
+} // namespace kapsolin::pruefen
