@@ -1,0 +1,190 @@
+#include "Aufruf.h"
+#include "Dateien.h"
+#include "Pruefung.h"
+#include "TestHilfen.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace kapsolin::test;
+using kapsolin::pruefen::Ausfuehren;
+
+namespace {
+
+struct Lauf {
+    int status;
+    std::string aus, fehler;
+};
+
+Lauf Starten(const std::vector<std::string>& argumente, const std::string& standardPfad) {
+    std::ostringstream aus, fehler;
+    const int status = Ausfuehren(
+        argumente, [] { return PruefHeute; }, standardPfad, aus, fehler);
+    return {status, aus.str(), fehler.str()};
+}
+
+const Datenfall& Fall(std::string_view name) {
+    for (const Datenfall& fall : Datenfaelle) {
+        if (fall.name == name) {
+            return fall;
+        }
+    }
+    throw std::logic_error("no data file " + std::string(name));
+}
+
+class Ausgabe : public testing::Test {
+protected:
+    std::string DateiAnlegen(const std::string& inhalt) {
+        DateiSchreiben(ordner.Pfad() / "Kapsolin.ini", inhalt);
+        return ordner.Datei("Kapsolin.ini");
+    }
+
+    TestOrdner ordner;
+};
+
+} // namespace
+
+TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWorstLight) {
+    const struct {
+        const char* datei;
+        std::string ausgabe;
+        int status;
+    } faelle[] = {
+        {"typical day",
+         "Ramipril    1 tgl.  15   15  25.03.2026  gelb\n"
+         "Vitamin D3  ¼ tgl.   2    7  17.03.2026  rot\n"
+         "Magnesium   ½ tgl.  98  195  21.09.2026  grün\n"
+         "Alt         wählen   0    0  10.03.2026  rot\n"
+         "Speicherdatum 05.03.2026, 5 Tage vergangen\n",
+         2},
+        // Columns count characters: "Süßholz" is 7 wide, "nach 9999" one less than a date.
+        {"umlauts and limits",
+         "Süßholz  2 tgl.          60         30  09.04.2026  gelb\n"
+         "Ä        3 tgl.  2147483644  715827881  nach 9999   grün\n"
+         "Öl       1 tgl.           9          9  19.03.2026  gelb\n"
+         "Grenze   1 tgl.           8          8  18.03.2026  gelb\n"
+         "Speicherdatum 09.03.2026, 1 Tag vergangen\n",
+         1},
+        {"all green",
+         "Eins  1 tgl.  31  31  10.04.2026  grün\n"
+         "Zwei  ½ tgl.  16  32  11.04.2026  grün\n"
+         "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
+         0},
+        {"stock used up",
+         "Leer    1 tgl.  -8  -8  02.03.2026  rot\n"
+         "Reicht  1 tgl.  32  32  11.04.2026  grün\n"
+         "Morgen  1 tgl.   1   1  11.03.2026  rot\n"
+         "Speicherdatum 20.02.2026, 18 Tage vergangen\n",
+         2},
+        // As in the window: without a saving date nothing is deducted.
+        {"saving date is no date",
+         "Ramipril  1 tgl.  20  20  30.03.2026  gelb\n"
+         "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n",
+         1},
+        {"saving date in the future",
+         "Ramipril  1 tgl.  39  39  18.04.2026  grün\n"
+         "Speicherdatum 12.03.2026, 1 Tag vergangen\n",
+         0},
+        {"no rows", "Speicherdatum 10.03.2026, 0 Tage vergangen\n", 0},
+        {"empty file", "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n", 0},
+    };
+    // A file added to the shared table must get its expected report here.
+    ASSERT_EQ(std::size(faelle), std::size(Datenfaelle));
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.datei);
+        const std::string pfad = DateiAnlegen(Fall(fall.datei).inhalt);
+        const auto vorher = Bestand(ordner.Pfad());
+
+        const Lauf lauf = Starten({"--datei", pfad}, "/nicht/benutzt/Kapsolin.ini");
+        EXPECT_EQ(lauf.aus, fall.ausgabe);
+        EXPECT_EQ(lauf.fehler, "");
+        EXPECT_EQ(lauf.status, fall.status);
+        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+    }
+}
+
+TEST_F(Ausgabe, controlCharactersInANameCannotMoveTheColumns) {
+    const std::string pfad = DateiAnlegen(
+        Datei({"LetztesDatum=10.03.2026", "Medikament1=A\tB\x1B[2J", "Einnahme1=1 tgl.",
+               "Vorrat1=40", "Medikament2=Lang genug", "Einnahme2=1 tgl.", "Vorrat2=50"}));
+    const Lauf lauf = Starten({"--datei=" + pfad}, "");
+    EXPECT_EQ(lauf.aus, "A?B?[2J     1 tgl.  40  40  19.04.2026  grün\n"
+                        "Lang genug  1 tgl.  50  50  29.04.2026  grün\n"
+                        "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
+    EXPECT_EQ(lauf.status, 0);
+}
+
+TEST_F(Ausgabe, withoutDateiReadsTheDefaultFile) {
+    const std::string pfad = DateiAnlegen(Fall("stock used up").inhalt);
+    const Lauf lauf = Starten({}, pfad);
+    EXPECT_EQ(lauf.status, 2);
+    EXPECT_TRUE(lauf.aus.starts_with("Leer ")) << lauf.aus;
+}
+
+TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
+    const struct {
+        const char* fall;
+        bool alsOrdner;
+        std::string grund;
+    } faelle[] = {
+        {"missing", false,
+         "Kapsolin.ini konnte nicht ge\xC3\xB6"
+         "ffnet werden"},
+        {"a folder in its place", true, "Kapsolin.ini konnte nicht gelesen werden"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        TestOrdner leer;
+        const std::string pfad = leer.Datei("Kapsolin.ini");
+        if (fall.alsOrdner) {
+            fs::create_directory(pfad);
+        }
+        for (const std::vector<std::string>& argumente :
+             {std::vector<std::string>{"--datei", pfad}, std::vector<std::string>{}}) {
+            const Lauf lauf = Starten(argumente, pfad);
+            EXPECT_EQ(lauf.status, 3);
+            EXPECT_EQ(lauf.aus, "");
+            EXPECT_TRUE(lauf.fehler.starts_with("kapsolin-pruefen: " + fall.grund)) << lauf.fehler;
+            EXPECT_TRUE(lauf.fehler.ends_with("(" + pfad + ")\n")) << lauf.fehler;
+        }
+        EXPECT_EQ(fs::exists(pfad), fall.alsOrdner);
+    }
+}
+
+TEST(Aufruf, helpVersionAndWrongCalls) {
+    const std::string aufruf = "Aufruf: kapsolin-pruefen [--benachrichtigen] [--datei PFAD]\n";
+    const std::string falsch = "\n" + aufruf + "Mehr dazu: kapsolin-pruefen --help\n";
+    const struct {
+        std::vector<std::string> argumente;
+        int status;
+        std::string ausAnfang, fehler;
+    } faelle[] = {
+        {{"--help"}, 0, aufruf + "\nZeigt f\xC3\xBCr jedes Medikament", ""},
+        {{"-h"}, 0, aufruf + "\nZeigt f\xC3\xBCr jedes Medikament", ""},
+        {{"--version"}, 0, "kapsolin-pruefen " KAPSOLIN_VERSION "\n", ""},
+        {{"--verbose"},
+         64,
+         "",
+         "kapsolin-pruefen: unbekannte Option \xE2\x80\x9E--verbose\xE2\x80\x9C" + falsch},
+        {{"-v"}, 64, "", "kapsolin-pruefen: unbekannte Option \xE2\x80\x9E-v\xE2\x80\x9C" + falsch},
+        {{"Kapsolin.ini"},
+         64,
+         "",
+         "kapsolin-pruefen: unerwartetes Argument \xE2\x80\x9EKapsolin.ini\xE2\x80\x9C" + falsch},
+        {{"--datei"}, 64, "", "kapsolin-pruefen: --datei braucht einen Pfad" + falsch},
+        {{"--datei="}, 64, "", "kapsolin-pruefen: --datei braucht einen Pfad" + falsch},
+        // A wrong option wins over help, and nothing is read.
+        {{"--help", "--bogus"},
+         64,
+         "",
+         "kapsolin-pruefen: unbekannte Option \xE2\x80\x9E--bogus\xE2\x80\x9C" + falsch},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente));
+        const Lauf lauf = Starten(fall.argumente, "/nicht/da/Kapsolin.ini");
+        EXPECT_EQ(lauf.status, fall.status);
+        EXPECT_TRUE(lauf.aus.starts_with(fall.ausAnfang)) << lauf.aus;
+        EXPECT_EQ(lauf.aus.empty(), fall.ausAnfang.empty());
+        EXPECT_EQ(lauf.fehler, fall.fehler);
+    }
+}
