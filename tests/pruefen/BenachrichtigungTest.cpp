@@ -145,6 +145,7 @@ TEST_F(Benachrichtigen, redAndYellowRowsGiveOneNotification_redFirst_urgentWhenA
         const std::size_t vorher = Protokoll().size();
 
         EXPECT_EQ(Melden(pfad), fall.status);
+        EXPECT_EQ(DateiLesen(pfad), datei->inhalt);
         const std::vector<Gesendet> gesendet = Protokoll();
         if (fall.dringlichkeit == 0) {
             EXPECT_EQ(gesendet.size(), vorher);
@@ -158,7 +159,6 @@ TEST_F(Benachrichtigen, redAndYellowRowsGiveOneNotification_redFirst_urgentWhenA
         EXPECT_EQ(neu.dringlichkeit, fall.dringlichkeit);
         EXPECT_EQ(neu.dringlichkeitTyp, "uchar");
         EXPECT_EQ(neu.ablauf, -1);
-        EXPECT_EQ(DateiLesen(pfad), datei->inhalt);
     }
 }
 
