@@ -2,6 +2,7 @@
 
 #include "Ampelfarbe.h"
 #include "Auswertung.h"
+#include "Datenpfad.h"
 #include "Datum.h"
 #include "GespeicherteWerte.h"
 
@@ -24,17 +25,16 @@ class TForm_Kapsolin;
 // The clock that fixes "today" at start-up.
 using Uhr = std::function<kapsolin::Datumswert()>;
 
-// The folder of the program file, with its closing separator: where the data file lives.
-QString ProgrammOrdner();
-
 // The program's one window. Its handlers read the controls, call the supply model and the data
 // file, and write the results back into the controls.
 class TForm_Kapsolin : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm_Kapsolin(Uhr uhr = kapsolin::JetztLokal, QString datenordner = ProgrammOrdner(),
-                            QWidget* parent = nullptr);
+    explicit TForm_Kapsolin(
+        Uhr uhr = kapsolin::JetztLokal,
+        QString datenordner = QString::fromStdString(kapsolin::StandardDatenordner()),
+        QWidget* parent = nullptr);
     ~TForm_Kapsolin() override;
 
 protected:
@@ -87,6 +87,7 @@ private:
     QString m_datenordner;
     bool m_gestartet = false;
     int m_hinweisLinks = 0;
+    bool m_startLesefehler = false;
 
     kapsolin::GespeicherteWerte Werte;
     kapsolin::Datumswert Heute = 0;
