@@ -1,8 +1,8 @@
 // DatenLaden on large files of junk lines, beside a plain count of line ends over the same
 // blocks, with the peak memory of each run.
 
+#include "BlockweiseLesen.h"
 #include "Datendatei.h"
-#include "DatendateiIntern.h"
 
 #include <algorithm>
 #include <array>
@@ -103,19 +103,19 @@ template <typename Lesen> void Messen(benchmark::State& state, const fs::path& p
 
 bool Laden(const std::string& pfad) {
     GespeicherteWerte werte;
-    const LadeErgebnis ergebnis = DatenLaden(pfad, werte);
+    const DateiErgebnis ergebnis = DatenLaden(pfad, werte);
     benchmark::DoNotOptimize(werte);
-    return ergebnis.Status == LadeStatus::Gelesen && werte.Zeilen[9].Vorrat == "90";
+    return ergebnis.Erledigt() && werte.Zeilen[9].Vorrat == "90";
 }
 
 bool ZeilenendenZaehlen(const std::string& pfad) {
     std::size_t anzahl = 0;
-    const LadeErgebnis ergebnis = intern::BlockweiseLesen(pfad, [&anzahl](std::string_view block) {
+    const DateiErgebnis ergebnis = BlockweiseLesen(pfad, [&anzahl](std::string_view block) {
         anzahl += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
         return true;
     });
     benchmark::DoNotOptimize(anzahl);
-    return ergebnis.Status == LadeStatus::Gelesen && anzahl > 0;
+    return ergebnis.Erledigt() && anzahl > 0;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dateiergebnis.h"
+#include "Datenpfad.h"
 #include "GespeicherteWerte.h"
 
 #include <string>
@@ -7,37 +9,25 @@
 
 namespace kapsolin {
 
-// Folder of the program file + "Kapsolin.ini": the path is cut after its last path separator
-// (on Windows also '\\' and the drive separator ':'; on POSIX only '/'), the separator kept.
-// No separator at all -> the bare name "Kapsolin.ini" (relative to the current directory).
-std::string IniPfadAus(std::string_view programmPfad);
-
-enum class LadeStatus { Gelesen, NichtGeoeffnet, Lesefehler };
-
-struct LadeErgebnis {
-    LadeStatus Status;
-    std::string Grund; // the reason in German words, empty on success
-};
-
-// Reads the file at the UTF-8 path `iniPfad` into `werte`: sets each saved value whose key
-// occurs and leaves the others as they are. On a read error the values of the lines read
-// completely until then stay set. A path that names a folder gives Lesefehler, never
-// NichtGeoeffnet: the caller treats "not opened" as "no data yet", and a folder in the way is
-// a fault the user must see.
-LadeErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte);
+// Reads the data file at the UTF-8 path `iniPfad` into `werte`: sets each saved value whose key
+// occurs and leaves the others as they are. NichtVorhanden only when there is no file (a dangling
+// link included): anything else that cannot be read, a folder or a pipe in its place among them,
+// is a Fehler the user must see, never a first use. On a read error the values of the lines read
+// completely until then stay set.
+DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte);
 
 // The exact bytes DatenSpeichern writes. The date line carries `heuteText`, not
 // werte.LetztesDatum.
 std::string Dateiinhalt(const GespeicherteWerte& werte, std::string_view heuteText);
 
-struct SpeicherErgebnis {
-    bool Gespeichert;
-    std::string Grund; // the reason in German words, empty on success
-};
-
-// Atomic: a temporary file in the same folder, every byte checked, flushed to disk, renamed over
-// the target. On failure the previous file stays as it was and no temporary file is left.
-SpeicherErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
-                                std::string_view heuteText);
+// Replaces the data file at `iniPfad` (following a link to its target) so that after a power cut
+// either the old or the new content is on disk, and the new one once this returns success: a
+// temporary file beside the target, every byte checked, flushed to disk, renamed over the target,
+// then the folder flushed. A new file is readable for its owner only; an existing one keeps its
+// mode. On failure before the rename the old file stays as it was and no temporary file is left.
+// Where no temporary file can be made beside a writable target, the target is written in place.
+// With `ordnerAnlegen` a missing folder of the file is created, for its owner only.
+DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
+                             std::string_view heuteText, bool ordnerAnlegen = false);
 
 } // namespace kapsolin

@@ -2,6 +2,7 @@
 
 #include "Dosis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kapsolin {
@@ -34,30 +35,63 @@ std::int32_t HaelfteGeradeGerundet(std::int32_t zahl) {
 
 } // namespace
 
-std::int32_t TextZuZahl(std::string_view text) {
+namespace {
+
+struct GelesenerText {
+    bool IstZahl = false;
+    bool Negativ = false;
+    std::uint32_t Betrag = 0; // the low 32 bits of the magnitude
+    bool Ausserhalb = false;  // the value lies outside the 32-bit signed range
+};
+
+// Decimal integer after optional blanks or tabs and one sign, digits to the end.
+GelesenerText ZahlLesen(std::string_view text) {
+    GelesenerText gelesen;
     if (text.size() >= 256) {
-        return 0;
+        return gelesen;
     }
     std::size_t pos = text.find_first_not_of(" \t");
     if (pos == std::string_view::npos) {
-        return 0;
+        return gelesen;
     }
-    const bool negativ = text[pos] == '-';
+    gelesen.Negativ = text[pos] == '-';
     if (text[pos] == '-' || text[pos] == '+') {
         ++pos;
     }
     if (pos == text.size()) {
-        return 0;
+        return gelesen;
     }
-    std::uint32_t betrag = 0;
+    // The exact magnitude up to just beyond the range; it stops growing there.
+    constexpr std::uint64_t Grenze = std::uint64_t{1} << 32;
+    std::uint64_t betrag = 0;
     for (; pos < text.size(); ++pos) {
         const char zeichen = text[pos];
         if (zeichen < '0' || zeichen > '9') {
-            return 0;
+            return gelesen;
         }
-        betrag = betrag * 10u + static_cast<std::uint32_t>(zeichen - '0');
+        const auto ziffer = static_cast<std::uint32_t>(zeichen - '0');
+        gelesen.Betrag = gelesen.Betrag * 10u + ziffer;
+        betrag = std::min(betrag * 10 + ziffer, Grenze);
     }
-    return static_cast<std::int32_t>(negativ ? 0u - betrag : betrag);
+    gelesen.IstZahl = true;
+    const std::uint64_t hoechstens =
+        gelesen.Negativ ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    gelesen.Ausserhalb = betrag > hoechstens;
+    return gelesen;
+}
+
+} // namespace
+
+std::int32_t TextZuZahl(std::string_view text) {
+    const GelesenerText gelesen = ZahlLesen(text);
+    if (!gelesen.IstZahl) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(gelesen.Negativ ? 0u - gelesen.Betrag : gelesen.Betrag);
+}
+
+bool ZahlAusserhalbDesBereichs(std::string_view text) {
+    return ZahlLesen(text).Ausserhalb;
 }
 
 std::string DezimalText(std::int32_t zahl) {

@@ -10,6 +10,9 @@ namespace kapsolin {
 // text and for texts of 256 bytes or more. Only the low 32 bits of a longer number are kept.
 std::int32_t TextZuZahl(std::string_view text);
 
+// True for a text that TextZuZahl reads as a number but whose value does not fit 32 bits.
+bool ZahlAusserhalbDesBereichs(std::string_view text);
+
 std::string DezimalText(std::int32_t zahl);
 
 // Tablets left of the stock text after `tage` days at the dose; 0 for a text that names no dose.

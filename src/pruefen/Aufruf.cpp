@@ -98,12 +98,17 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
 
     const std::string pfad = optionen->datei.value_or(standardPfad);
     GespeicherteWerte werte;
-    const LadeErgebnis geladen = DatenLaden(pfad, werte);
-    if (geladen.Status != LadeStatus::Gelesen) {
+    const DateiErgebnis geladen = DatenLaden(pfad, werte);
+    if (geladen.Status == DateiStatus::NichtVorhanden) {
         // At login a missing file only means Kapsolin has not been used yet.
-        if (!(optionen->benachrichtigen && geladen.Status == LadeStatus::NichtGeoeffnet)) {
-            fehler << Programm << ": " << geladen.Grund << " (" << pfad << ")\n";
+        if (!optionen->benachrichtigen) {
+            fehler << Programm << ": Kapsolin.ini nicht gefunden (" << pfad << ")\n";
         }
+        return StatusUnlesbar;
+    }
+    if (!geladen.Erledigt()) {
+        fehler << Programm << ": Kapsolin.ini konnte nicht gelesen werden: " << geladen.Grund
+               << " (" << pfad << ")\n";
         return StatusUnlesbar;
     }
 

@@ -1,5 +1,5 @@
 #include "Aufruf.h"
-#include "Datendatei.h"
+#include "Datenpfad.h"
 
 #include <QCoreApplication>
 #include <iostream>
@@ -12,8 +12,7 @@ int main(int argc, char* argv[]) {
     for (qsizetype i = 1; i < liste.size(); ++i) {
         argumente.push_back(liste[i].toStdString());
     }
-    const std::string standardPfad =
-        kapsolin::IniPfadAus(QCoreApplication::applicationFilePath().toStdString());
+    const std::string standardPfad = kapsolin::IniPfadImOrdner(kapsolin::StandardDatenordner());
     return kapsolin::pruefen::Ausfuehren(argumente, kapsolin::JetztLokal, standardPfad, std::cout,
                                          std::cerr);
 }

@@ -11,7 +11,6 @@
 #include "ui_TForm_Kapsolin.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
@@ -24,7 +23,6 @@ using kapsolin::Ampelfarbe;
 
 namespace {
 
-constexpr std::string_view Dateiname = "Kapsolin.ini";
 const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
 const char* const HinweisErsteBenutzung =
@@ -43,13 +41,6 @@ void Beschriften(QLabel* label, const QString& text) {
 }
 
 } // namespace
-
-QString ProgrammOrdner() {
-    std::string iniPfad =
-        kapsolin::IniPfadAus(QCoreApplication::applicationFilePath().toStdString());
-    iniPfad.resize(iniPfad.size() - Dateiname.size());
-    return Text(iniPfad);
-}
 
 TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
@@ -134,23 +125,20 @@ bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void TForm_Kapsolin::FormActivate() {
-    QString ordner = m_datenordner;
-    if (!ordner.isEmpty() && !ordner.endsWith('/') && !ordner.endsWith(QDir::separator())) {
-        ordner += '/';
-    }
-    IniPfad = ordner.toStdString() + std::string(Dateiname);
+    IniPfad = kapsolin::IniPfadImOrdner(m_datenordner.toStdString());
     Heute = m_uhr();
     HeuteText = kapsolin::DatumText(Heute);
     Beschriften(ui->Label_Datum, Text(HeuteText));
 
-    const kapsolin::LadeErgebnis geladen = kapsolin::DatenLaden(IniPfad, Werte);
-    if (geladen.Status == kapsolin::LadeStatus::NichtGeoeffnet) {
+    const kapsolin::DateiErgebnis geladen = kapsolin::DatenLaden(IniPfad, Werte);
+    if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
         FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
         ErsteBenutzungAnzeigen();
         return;
     }
-    if (geladen.Status == kapsolin::LadeStatus::Lesefehler) {
-        FehlerZeigen(Text(geladen.Grund));
+    if (!geladen.Erledigt()) {
+        m_startLesefehler = true;
+        FehlerZeigen("Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund));
         return;
     }
 
@@ -210,14 +198,21 @@ void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
 // The file is written before anything else changes, so a failed write leaves the window in edit
 // mode with everything typed, and the saved values as they were.
 void TForm_Kapsolin::Speichern() {
+    // What the unread file holds is not on the screen: writing would destroy it.
+    if (m_startLesefehler) {
+        FehlerZeigen("Kapsolin.ini konnte beim Start nicht gelesen werden und wird deshalb nicht "
+                     "überschrieben.\r\nBitte das Programm beenden, die Datei reparieren oder "
+                     "verschieben und das Programm neu starten.");
+        return;
+    }
     if (!Fehlerkontrolle()) {
         return;
     }
     kapsolin::GespeicherteWerte neu = Werte;
     neu.Zeilen = BildschirmZeilen();
-    const kapsolin::SpeicherErgebnis gespeichert =
-        kapsolin::DatenSpeichern(IniPfad, neu, HeuteText);
-    if (!gespeichert.Gespeichert) {
+    const kapsolin::DateiErgebnis gespeichert =
+        kapsolin::DatenSpeichern(IniPfad, neu, HeuteText, kapsolin::DatenordnerAnlegen());
+    if (!gespeichert.Erledigt()) {
         FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Ampelfarbe.h"
 #include "Auswertung.h"
+#include "Datenpfad.h"
 #include "Datum.h"
 #include "GespeicherteWerte.h"
 #include "VorratAnpassen.h"
@@ -22,8 +23,6 @@ namespace Ui {
 class TForm_Kapsolin;
 }
 
-// The folder of the program file, with its closing separator: where the data file lives.
-QString ProgrammOrdner();
 
 // The program's one window. Its handlers read the controls, call the supply model and the data
 // file, and write the results back into the controls.
@@ -31,8 +30,10 @@ class TForm_Kapsolin : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm_Kapsolin(kapsolin::Uhr uhr = kapsolin::JetztLokal,
-                            QString datenordner = ProgrammOrdner(), QWidget* parent = nullptr);
+    explicit TForm_Kapsolin(
+        kapsolin::Uhr uhr = kapsolin::JetztLokal,
+        QString datenordner = QString::fromStdString(kapsolin::StandardDatenordner()),
+        QWidget* parent = nullptr);
     ~TForm_Kapsolin() override;
 
 protected:
@@ -87,6 +88,7 @@ private:
     QString m_datenordner;
     bool m_gestartet = false;
     int m_hinweisLinks = 0;
+    bool m_startLesefehler = false;
 
     kapsolin::GespeicherteWerte Werte;
     kapsolin::Datumswert Heute = 0;

@@ -1,6 +1,7 @@
+#include "BlockweiseLesen.h"
 #include "Datendatei.h"
-#include "DatendateiIntern.h"
 #include "TestHilfen.h"
+#include "Zeilenleser.h"
 
 #include <cctype>
 #include <cerrno>
@@ -12,8 +13,6 @@
 
 using namespace kapsolin;
 using namespace kapsolin::test;
-using intern::LeseBlockGroesse;
-using intern::Zeilenleser;
 
 namespace {
 
@@ -131,9 +130,9 @@ TEST_P(DatenLadenFall, fromFile) {
     DateiSchreiben(pfad, GetParam().inhalt);
 
     GespeicherteWerte werte = Vorbelegt();
-    const LadeErgebnis ergebnis = DatenLaden(pfad, werte);
+    const DateiErgebnis ergebnis = DatenLaden(pfad, werte);
 
-    EXPECT_EQ(ergebnis.Status, LadeStatus::Gelesen);
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Erledigt);
     EXPECT_EQ(ergebnis.Grund, "");
     EXPECT_EQ(werte, Erwartet(GetParam()));
 }
@@ -254,7 +253,7 @@ TEST(DatenLadenBlockgrenze, handlesLinesAcrossTheBoundary) {
         const std::string pfad = ordner.Datei("Kapsolin.ini");
         DateiSchreiben(pfad, fuellZeile + fall.davor + fall.danach);
         GespeicherteWerte werte = Vorbelegt();
-        EXPECT_EQ(DatenLaden(pfad, werte).Status, LadeStatus::Gelesen);
+        EXPECT_EQ(DatenLaden(pfad, werte).Status, DateiStatus::Erledigt);
 
         GespeicherteWerte erwartet = Vorbelegt();
         fall.erwartet(erwartet);
@@ -275,7 +274,7 @@ TEST(DatenLadenBlockgrenze, readsAValueLongerThanSeveralBlocksWhole) {
     DateiSchreiben(pfad, "Vorrat1=1\r\nMedikament1=" + langerWert + "\r\nVorrat1=2\r\n");
 
     GespeicherteWerte werte = Vorbelegt();
-    EXPECT_EQ(DatenLaden(pfad, werte).Status, LadeStatus::Gelesen);
+    EXPECT_EQ(DatenLaden(pfad, werte).Status, DateiStatus::Erledigt);
     EXPECT_EQ(werte.Zeilen[0].Medikament, langerWert);
     EXPECT_EQ(werte.Zeilen[0].Vorrat, "2");
 }
@@ -291,7 +290,7 @@ TEST(DatenLadenBlockgrenze, skipsAJunkLineLongerThanSeveralBlocks) {
     DateiSchreiben(pfad, "Vorrat1=1\n" + junk + "\nVorrat3=3\n");
 
     GespeicherteWerte werte = Vorbelegt();
-    EXPECT_EQ(DatenLaden(pfad, werte).Status, LadeStatus::Gelesen);
+    EXPECT_EQ(DatenLaden(pfad, werte).Status, DateiStatus::Erledigt);
     GespeicherteWerte erwartet = Vorbelegt();
     erwartet.Zeilen[0].Vorrat = "1";
     erwartet.Zeilen[2].Vorrat = "3";
@@ -301,29 +300,9 @@ TEST(DatenLadenBlockgrenze, skipsAJunkLineLongerThanSeveralBlocks) {
 TEST(DatenLadenFehler, missingFileIsNotOpenedAndChangesNothing) {
     const TestOrdner ordner;
     GespeicherteWerte werte = Vorbelegt();
-    const LadeErgebnis ergebnis = DatenLaden(ordner.Datei("Kapsolin.ini"), werte);
+    const DateiErgebnis ergebnis = DatenLaden(ordner.Datei("Kapsolin.ini"), werte);
 
-    EXPECT_EQ(ergebnis.Status, LadeStatus::NichtGeoeffnet);
-    EXPECT_EQ(ergebnis.Grund, "Kapsolin.ini konnte nicht ge\xC3\xB6"
-                              "ffnet werden: " +
-                                  std::generic_category().message(ENOENT));
-    EXPECT_EQ(werte, Vorbelegt());
-}
-
-TEST(DatenLadenFehler, folderInPlaceOfTheFileIsAReadError) {
-    const TestOrdner ordner;
-    const std::string pfad = ordner.Datei("Kapsolin.ini");
-    std::filesystem::create_directory(pfad);
-
-    GespeicherteWerte werte = Vorbelegt();
-    const LadeErgebnis ergebnis = DatenLaden(pfad, werte);
-
-    EXPECT_EQ(ergebnis.Status, LadeStatus::Lesefehler);
-#ifndef _WIN32
-    // Linux opens the folder; the read fails.
-    EXPECT_EQ(ergebnis.Grund, "Kapsolin.ini konnte nicht gelesen werden: " +
-                                  std::generic_category().message(EISDIR));
-#endif
+    EXPECT_EQ(ergebnis.Status, DateiStatus::NichtVorhanden);
     EXPECT_EQ(werte, Vorbelegt());
 }
 

@@ -1,28 +1,25 @@
 #include "Datendatei.h"
+#include "Dosis.h"
+#include "Systemfehler.h"
 #include "TestHilfen.h"
 
 #include <cerrno>
-#include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <system_error>
 
 using namespace kapsolin;
 using namespace kapsolin::test;
 using testing::ElementsAre;
 using testing::Key;
-using testing::StartsWith;
 
 namespace {
-
-constexpr std::string_view Halb = "\xC2\xBD tgl.";
 
 GespeicherteWerte Beispiel() {
     GespeicherteWerte werte;
     werte.Zeilen[0] = {"Blutdrucktablette", "1 tgl.", "42"};
-    werte.Zeilen[2] = {"Vitamin D3", std::string(Halb), "17"};
+    werte.Zeilen[2] = {"Vitamin D3", std::string(DosisHalb), "17"};
     return werte;
 }
 
@@ -37,8 +34,8 @@ const std::string BeispielInhalt = "LetztesDatum=03.02.2026\r\n"
 // Succeeds and leaves exactly the new content and no other file in the folder.
 void ErwarteGespeichert(const std::string& pfad, const GespeicherteWerte& werte,
                         std::string_view heute) {
-    const SpeicherErgebnis ergebnis = DatenSpeichern(pfad, werte, heute);
-    EXPECT_TRUE(ergebnis.Gespeichert);
+    const DateiErgebnis ergebnis = DatenSpeichern(pfad, werte, heute);
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Erledigt);
     EXPECT_EQ(ergebnis.Grund, "");
     EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(werte, heute));
     EXPECT_THAT(Bestand(fs::path(pfad).parent_path()), ElementsAre(Key("Kapsolin.ini")));
@@ -103,7 +100,7 @@ TEST(DatenSpeichern, workedExampleOnDiskAndBack) {
     EXPECT_EQ(DateiLesen(pfad), BeispielInhalt);
 
     GespeicherteWerte gelesen;
-    ASSERT_EQ(DatenLaden(pfad, gelesen).Status, LadeStatus::Gelesen);
+    ASSERT_TRUE(DatenLaden(pfad, gelesen).Erledigt());
     GespeicherteWerte erwartet = Beispiel();
     erwartet.LetztesDatum = "03.02.2026";
     EXPECT_EQ(gelesen, erwartet);
@@ -113,14 +110,14 @@ TEST(DatenSpeichern, allRowsComeBackUnchanged) {
     GespeicherteWerte werte;
     for (int i = 0; i < AnzahlZeilen; ++i) {
         const std::string n = std::to_string(i + 1);
-        werte.Zeilen[i] = {"Mittel " + n + " =\xC3\xA4 ", std::string(Halb) + n, "=" + n};
+        werte.Zeilen[i] = {"Mittel " + n + " =\xC3\xA4 ", std::string(DosisHalb) + n, "=" + n};
     }
     const TestOrdner ordner;
     const std::string pfad = ordner.Datei("Kapsolin.ini");
     ErwarteGespeichert(pfad, werte, "28.02.2026");
 
     GespeicherteWerte gelesen;
-    ASSERT_EQ(DatenLaden(pfad, gelesen).Status, LadeStatus::Gelesen);
+    ASSERT_TRUE(DatenLaden(pfad, gelesen).Erledigt());
     werte.LetztesDatum = "28.02.2026";
     EXPECT_EQ(gelesen, werte);
 }
@@ -133,37 +130,9 @@ TEST(DatenSpeichern, folderWithNonAsciiName) {
 
     ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
     GespeicherteWerte gelesen;
-    EXPECT_EQ(DatenLaden(pfad, gelesen).Status, LadeStatus::Gelesen);
+    EXPECT_TRUE(DatenLaden(pfad, gelesen).Erledigt());
     EXPECT_EQ(gelesen.Zeilen[2], Beispiel().Zeilen[2]);
 }
-
-// Lowers the file-size limit of the whole process while it lives; writes past it fail with EFBIG
-// instead of the process being killed by SIGXFSZ.
-class DateigroessenGrenze {
-public:
-    explicit DateigroessenGrenze(rlim_t grenze) {
-        aktiv_ = getrlimit(RLIMIT_FSIZE, &vorher_) == 0;
-        vorherigeBehandlung_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit neu = vorher_;
-        neu.rlim_cur = grenze;
-        aktiv_ = aktiv_ && setrlimit(RLIMIT_FSIZE, &neu) == 0;
-    }
-    ~DateigroessenGrenze() {
-        if (aktiv_) {
-            setrlimit(RLIMIT_FSIZE, &vorher_);
-        }
-        std::signal(SIGXFSZ, vorherigeBehandlung_);
-    }
-    DateigroessenGrenze(const DateigroessenGrenze&) = delete;
-    DateigroessenGrenze& operator=(const DateigroessenGrenze&) = delete;
-
-    bool Aktiv() const { return aktiv_; }
-
-private:
-    rlimit vorher_{};
-    void (*vorherigeBehandlung_)(int) = SIG_DFL;
-    bool aktiv_ = false;
-};
 
 // Every failure leaves the folder exactly as it was, then a save under normal conditions works.
 class DatenSpeichernFehler : public testing::Test {
@@ -186,15 +155,15 @@ TEST_F(DatenSpeichernFehler, writeFailingHalfwayKeepsTheOldFile) {
     ErwarteGespeichert(pfad, Beispiel(), "03.02.2026");
     const auto vorher = Bestand(ordner.Pfad());
 
-    SpeicherErgebnis ergebnis;
+    DateiErgebnis ergebnis;
     {
         const DateigroessenGrenze grenze(Grenze);
         ASSERT_TRUE(grenze.Aktiv());
         ergebnis = DatenSpeichern(pfad, GrosseWerte(), "04.02.2026");
     }
 
-    EXPECT_FALSE(ergebnis.Gespeichert);
-    EXPECT_EQ(ergebnis.Grund, "Schreibfehler: " + std::generic_category().message(EFBIG));
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund, "Schreibfehler: Die Datei wird zu gro\xC3\x9F");
     EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
     ErwarteGespeichert(pfad, GrosseWerte(), "04.02.2026");
 }
@@ -204,11 +173,10 @@ TEST_F(DatenSpeichernFehler, targetIsAFolder) {
     DateiSchreiben(fs::path(pfad) / "drin.txt", "bleibt");
     const auto vorher = Bestand(ordner.Pfad());
 
-    const SpeicherErgebnis ergebnis = DatenSpeichern(pfad, Beispiel(), "03.02.2026");
+    const DateiErgebnis ergebnis = DatenSpeichern(pfad, Beispiel(), "03.02.2026");
 
-    EXPECT_FALSE(ergebnis.Gespeichert);
-    // QSaveFile refuses a folder before it creates the temporary file.
-    EXPECT_THAT(ergebnis.Grund, StartsWith("Die Datei kann nicht angelegt werden: "));
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund, "Die Datei kann nicht angelegt werden: Kapsolin.ini ist ein Ordner");
     EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
 
     fs::remove_all(pfad);
@@ -219,11 +187,11 @@ TEST_F(DatenSpeichernFehler, folderDoesNotExist) {
     const fs::path fehlt = ordner.Pfad() / "fehlt";
     const std::string pfadOhneOrdner = Utf8(fehlt / "Kapsolin.ini");
 
-    const SpeicherErgebnis ergebnis = DatenSpeichern(pfadOhneOrdner, Beispiel(), "03.02.2026");
+    const DateiErgebnis ergebnis = DatenSpeichern(pfadOhneOrdner, Beispiel(), "03.02.2026");
 
-    EXPECT_FALSE(ergebnis.Gespeichert);
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
     EXPECT_EQ(ergebnis.Grund,
-              "Die Datei kann nicht angelegt werden: " + std::generic_category().message(ENOENT));
+              "Die Datei kann nicht angelegt werden: Datei oder Ordner nicht vorhanden");
     EXPECT_TRUE(Bestand(ordner.Pfad()).empty());
 
     fs::create_directory(fehlt);

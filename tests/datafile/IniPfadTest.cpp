@@ -1,10 +1,10 @@
-#include "Datendatei.h"
+#include "Datenpfad.h"
 
 #include <gtest/gtest.h>
 
 using namespace kapsolin;
 
-TEST(IniPfadAus, keepsTheProgramFolderAndItsSeparator) {
+TEST(Datenpfad, dataFileLiesInTheProgramFolder) {
     const struct {
         std::string_view programmPfad;
         std::string_view iniPfad;
@@ -30,6 +30,22 @@ TEST(IniPfadAus, keepsTheProgramFolderAndItsSeparator) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.programmPfad);
-        EXPECT_EQ(IniPfadAus(fall.programmPfad), fall.iniPfad);
+        EXPECT_EQ(IniPfadImOrdner(OrdnerAus(fall.programmPfad)), fall.iniPfad);
+    }
+}
+
+TEST(Datenpfad, folderGetsOneSeparatorBeforeTheName) {
+    const struct {
+        std::string_view ordner;
+        std::string_view iniPfad;
+    } faelle[] = {
+        {"/tmp/a", "/tmp/a/Kapsolin.ini"},
+        {"/tmp/a/", "/tmp/a/Kapsolin.ini"},
+        {"", "Kapsolin.ini"},
+        {"/", "/Kapsolin.ini"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.ordner);
+        EXPECT_EQ(IniPfadImOrdner(fall.ordner), fall.iniPfad);
     }
 }

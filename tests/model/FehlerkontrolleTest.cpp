@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "Fehlerkontrolle.h"
 
 #include "Dosis.h"
-#include "Fehlerkontrolle.h"
+
+#include <gtest/gtest.h>
 
 using namespace kapsolin;
 
@@ -10,6 +11,8 @@ const std::string Waehlen(DosisWaehlen);
 const std::string KeineDosis = "Keine Dosis f\xC3\xBCr ";
 const std::string KeinVorrat = "Kein g\xC3\xBCltiger Vorrat f\xC3\xBCr ";
 const std::string Gewaehlt = " gew\xC3\xA4hlt\r\n";
+const std::string VorratVon = "Vorrat von ";
+const std::string ZuGross = " ist zu gro\xC3\x9F\r\n";
 } // namespace
 
 TEST(Eingabefehler, checksDoseAndStockOfEveryNamedRow) {
@@ -30,6 +33,15 @@ TEST(Eingabefehler, checksDoseAndStockOfEveryNamedRow) {
         {{"A", "1 tgl.", "12 "}, KeinVorrat + "A" + Gewaehlt},
         {{"A", "1 tgl.", "1,5"}, KeinVorrat + "A" + Gewaehlt},
         {{"A", "1 tgl.", "1.5"}, KeinVorrat + "A" + Gewaehlt},
+        // The 32-bit limits pass; one beyond them would be saved and come back wrapped around.
+        {{"A", "1 tgl.", "2147483647"}, ""},
+        {{"A", "1 tgl.", "-2147483648"}, ""},
+        {{"A", "1 tgl.", "2147483648"}, VorratVon + "A" + ZuGross},
+        {{"A", "1 tgl.", "-2147483649"}, VorratVon + "A" + ZuGross},
+        {{"A", "1 tgl.", "99999999999"}, VorratVon + "A" + ZuGross},
+        {{"A", "1 tgl.", "4294967296"}, VorratVon + "A" + ZuGross},
+        {{"A", "1 tgl.", " +0003000000000"}, VorratVon + "A" + ZuGross},
+        {{"A", Waehlen, "3000000000"}, KeineDosis + "A" + Gewaehlt + VorratVon + "A" + ZuGross},
         {{"A", Waehlen, "7"}, KeineDosis + "A" + Gewaehlt},
         {{"A", "", "7"}, KeineDosis + "A" + Gewaehlt},
         {{"A", Waehlen, "0"}, KeineDosis + "A" + Gewaehlt + KeinVorrat + "A" + Gewaehlt},

@@ -127,10 +127,9 @@ TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
         bool alsOrdner;
         std::string grund;
     } faelle[] = {
-        {"missing", false,
-         "Kapsolin.ini konnte nicht ge\xC3\xB6"
-         "ffnet werden"},
-        {"a folder in its place", true, "Kapsolin.ini konnte nicht gelesen werden"},
+        {"missing", false, "Kapsolin.ini nicht gefunden"},
+        {"a folder in its place", true,
+         "Kapsolin.ini konnte nicht gelesen werden: Kapsolin.ini ist ein Ordner"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
@@ -144,8 +143,7 @@ TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
             const Lauf lauf = Starten(argumente, pfad);
             EXPECT_EQ(lauf.status, 3);
             EXPECT_EQ(lauf.aus, "");
-            EXPECT_TRUE(lauf.fehler.starts_with("kapsolin-pruefen: " + fall.grund)) << lauf.fehler;
-            EXPECT_TRUE(lauf.fehler.ends_with("(" + pfad + ")\n")) << lauf.fehler;
+            EXPECT_EQ(lauf.fehler, "kapsolin-pruefen: " + fall.grund + " (" + pfad + ")\n");
         }
         EXPECT_EQ(fs::exists(pfad), fall.alsOrdner);
     }

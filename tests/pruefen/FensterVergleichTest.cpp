@@ -11,8 +11,7 @@ TEST_F(FensterTest, companionShowsForEveryRowWhatTheWindowShowsAtStart) {
         SCOPED_TRACE(fall.name);
         DateiSchreiben(fall.inhalt);
         kapsolin::GespeicherteWerte werte;
-        ASSERT_EQ(kapsolin::DatenLaden(IniPfad().toStdString(), werte).Status,
-                  kapsolin::LadeStatus::Gelesen);
+        ASSERT_TRUE(kapsolin::DatenLaden(IniPfad().toStdString(), werte).Erledigt());
         const kapsolin::pruefen::Pruefergebnis pruefung = kapsolin::pruefen::Pruefen(werte, heute);
         Starten();
 

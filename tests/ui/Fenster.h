@@ -2,6 +2,7 @@
 
 #include "Ampelfarbe.h"
 #include "Datum.h"
+#include "Dosis.h"
 #include "Kreis.h"
 #include "TForm_Kapsolin.h"
 
@@ -91,5 +92,5 @@ protected:
 // Bytes of a data file: the lines, each ended by CR LF.
 std::string Zeilen(std::initializer_list<std::string> zeilen);
 
-inline const std::string Viertel = "\xC2\xBC tgl.";
-inline const std::string Halb = "\xC2\xBD tgl.";
+inline const std::string Viertel(kapsolin::DosisViertel);
+inline const std::string Halb(kapsolin::DosisHalb);

@@ -1,10 +1,9 @@
 #include "Fenster.h"
+#include "Systemfehler.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 
 using kapsolin::Ampelfarbe;
 
@@ -13,22 +12,6 @@ namespace {
 const std::string Gespeichert =
     Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
             "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=17"});
-
-// Files larger than the limit cannot be written while it holds, as on a full disk.
-class Dateigroessenlimit {
-public:
-    explicit Dateigroessenlimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_vorher);
-        rlimit limit = m_vorher;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~Dateigroessenlimit() { setrlimit(RLIMIT_FSIZE, &m_vorher); }
-
-private:
-    rlimit m_vorher{};
-};
 
 } // namespace
 
@@ -149,7 +132,7 @@ TEST_F(SpeichernTest, failedWriteKeepsEditModeAndTheOldFileAndARetrySaves) {
     DosisWaehlen(5, 3);
     Eintippen(Vorrat(5), "30");
     {
-        const Dateigroessenlimit voll(100);
+        const kapsolin::test::DateigroessenGrenze voll(100);
         Klicken("Button_Bearbeiten");
     }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Dateiergebnis.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kapsolin {
+
+// The reader takes the file in blocks of this size, so its memory does not grow with the file.
+inline constexpr std::size_t LeseBlockGroesse = 64 * 1024;
+
+// Opens the regular file at the UTF-8 path `pfad` without blocking (a pipe or a device in its
+// place is refused, not waited on) and hands it to `verarbeite` block by block until that returns
+// false or the file ends. NichtVorhanden only when the file does not exist.
+DateiErgebnis BlockweiseLesen(const std::string& pfad,
+                              const std::function<bool(std::string_view)>& verarbeite);
+
+} // namespace kapsolin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace kapsolin {
+
+enum class DateiStatus {
+    Erledigt,
+    NichtVorhanden, // reading only: there is no data file yet (nothing to lose)
+    Fehler,
+};
+
+// How a read or a save of the data file went, with the reason in German words.
+struct DateiErgebnis {
+    DateiStatus Status = DateiStatus::Erledigt;
+    std::string Grund; // empty when Erledigt
+
+    bool Erledigt() const { return Status == DateiStatus::Erledigt; }
+};
+
+// German words for a system error number, for the failures a user can meet with the data file;
+// the system's own text for any other.
+std::string Fehlergrund(int fehlernummer);
+
+// The reason for a data file that exists but is neither a regular file nor a folder.
+std::string KeineNormaleDatei();
+
+} // namespace kapsolin

@@ -1,0 +1,54 @@
+#include "Datenpfad.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace kapsolin {
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view PfadTrenner = "/\\:";
+#else
+constexpr std::string_view PfadTrenner = "/";
+#endif
+
+// Length of the folder part of a path, its last separator included.
+std::size_t OrdnerLaenge(std::string_view pfad) {
+    const std::size_t trenner = pfad.find_last_of(PfadTrenner);
+    return trenner == std::string_view::npos ? 0 : trenner + 1;
+}
+
+} // namespace
+
+std::string IniPfadImOrdner(std::string_view ordner) {
+    std::string pfad(ordner);
+    if (!pfad.empty() && OrdnerLaenge(pfad) != pfad.size()) {
+        pfad += '/';
+    }
+    pfad += IniName;
+    return pfad;
+}
+
+std::string OrdnerAus(std::string_view programmPfad) {
+    return std::string(programmPfad.substr(0, OrdnerLaenge(programmPfad)));
+}
+
+bool DatenordnerAnlegen() {
+#ifdef KAPSOLIN_DATEN_IM_KONFIGURATIONSORDNER
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string StandardDatenordner() {
+    if (DatenordnerAnlegen()) {
+        const QString konfiguration =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        return (konfiguration + "/Kapsolin/").toStdString();
+    }
+    return OrdnerAus(QCoreApplication::applicationFilePath().toStdString());
+}
+
+} // namespace kapsolin

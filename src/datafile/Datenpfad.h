@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kapsolin {
+
+inline constexpr std::string_view IniName = "Kapsolin.ini";
+
+// The data file in a folder given as UTF-8; a separator is added where the folder lacks one, an
+// empty folder means the current directory.
+std::string IniPfadImOrdner(std::string_view ordner);
+
+// The folder part of a program's path: cut after its last path separator (on Windows also '\\'
+// and the drive separator ':'; on POSIX only '/'), the separator kept; empty without one.
+std::string OrdnerAus(std::string_view programmPfad);
+
+// Where the programs keep the data file unless told otherwise, UTF-8 with its closing separator:
+// beside the running program (the portable form) or, in a build for installation,
+// $XDG_CONFIG_HOME/Kapsolin/ (by default ~/.config/Kapsolin/). Needs a QCoreApplication.
+std::string StandardDatenordner();
+
+// True where the standard folder is the user's configuration folder: it may not exist yet, and
+// the first save creates it, readable for its owner only.
+bool DatenordnerAnlegen();
+
+} // namespace kapsolin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "GespeicherteWerte.h"
+
+#include <array>
+#include <string>
+
+namespace kapsolin {
+
+// "LetztesDatum=" and three keys per row, in the order the writer puts them.
+inline constexpr int AnzahlSchluessel = 1 + 3 * AnzahlZeilen;
+
+enum class Feld { Medikament, Einnahme, Vorrat };
+
+// Index of a row's key: 0 is "LetztesDatum=", then Medikament, Einnahme, Vorrat of row 1, 2, ...
+constexpr int SchluesselIndex(int zeile, Feld feld) {
+    return 1 + 3 * zeile + static_cast<int>(feld);
+}
+
+// Every key with its equals sign ("Medikament10="); no key is the beginning of another.
+const std::array<std::string, AnzahlSchluessel>& Schluesselliste();
+
+// The saved value a key's line carries.
+std::string& WertZu(GespeicherteWerte& werte, int schluessel);
+
+} // namespace kapsolin

@@ -1,0 +1,112 @@
+#include "Systemfehler.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+namespace kapsolin::test {
+
+namespace {
+
+constexpr uid_t Niemand = 65534;
+
+} // namespace
+
+Systemaufrufe SchreibenBricht(std::size_t bytes, int fehlernummer) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto rest = std::make_shared<std::size_t>(bytes);
+    aufrufe.Schreiben = [rest, fehlernummer](int datei, const void* daten,
+                                             size_t anzahl) -> ssize_t {
+        if (*rest == 0) {
+            errno = fehlernummer;
+            return -1;
+        }
+        const ssize_t geschrieben = ::write(datei, daten, std::min(anzahl, *rest));
+        if (geschrieben > 0) {
+            *rest -= static_cast<std::size_t>(geschrieben);
+        }
+        return geschrieben;
+    };
+    return aufrufe;
+}
+
+Systemaufrufe FlushBricht(int nummer, int fehlernummer) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto zaehler = std::make_shared<int>(0);
+    aufrufe.AufDatentraeger = [zaehler, nummer, fehlernummer](int datei) {
+        if (++*zaehler == nummer) {
+            errno = fehlernummer;
+            return -1;
+        }
+        return ::fsync(datei);
+    };
+    return aufrufe;
+}
+
+Systemaufrufe UmbenennenBricht(int fehlernummer) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    aufrufe.Umbenennen = [fehlernummer](const char*, const char*) {
+        errno = fehlernummer;
+        return -1;
+    };
+    return aufrufe;
+}
+
+Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto rest = std::make_shared<std::size_t>(bytes);
+    aufrufe.Lesen = [rest, fehlernummer](int datei, void* puffer, size_t anzahl) -> ssize_t {
+        if (*rest == 0) {
+            errno = fehlernummer;
+            return -1;
+        }
+        const ssize_t gelesen = ::read(datei, puffer, std::min(anzahl, *rest));
+        if (gelesen > 0) {
+            *rest -= static_cast<std::size_t>(gelesen);
+        }
+        return gelesen;
+    };
+    return aufrufe;
+}
+
+DateigroessenGrenze::DateigroessenGrenze(rlim_t grenze) {
+    m_aktiv = getrlimit(RLIMIT_FSIZE, &m_vorher) == 0;
+    m_vorherigeBehandlung = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit neu = m_vorher;
+    neu.rlim_cur = grenze;
+    m_aktiv = m_aktiv && setrlimit(RLIMIT_FSIZE, &neu) == 0;
+}
+
+DateigroessenGrenze::~DateigroessenGrenze() {
+    if (m_aktiv) {
+        setrlimit(RLIMIT_FSIZE, &m_vorher);
+    }
+    std::signal(SIGXFSZ, m_vorherigeBehandlung);
+}
+
+AlsGewoehnlicherBenutzer::AlsGewoehnlicherBenutzer(const std::filesystem::path& ordner) {
+    if (::geteuid() != 0) {
+        return;
+    }
+    if (::chown(ordner.c_str(), Niemand, Niemand) != 0) {
+        ADD_FAILURE() << "chown failed for " << ordner;
+        return;
+    }
+    // Leaving uid 0 for the file-system id also drops the capability to override permissions.
+    ::setfsuid(Niemand);
+    ::setfsgid(Niemand);
+    m_gewechselt = true;
+}
+
+AlsGewoehnlicherBenutzer::~AlsGewoehnlicherBenutzer() {
+    if (m_gewechselt) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+}
+
+} // namespace kapsolin::test

@@ -1,0 +1,70 @@
+#pragma once
+
+// Faults of the operating system for the data-file code: replaced system calls, a lowered
+// file-size limit, and file access as an ordinary user.
+
+#include "Systemaufrufe.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace kapsolin::test {
+
+// Puts the changed calls in place while it lives; the calls not changed stay real.
+class AufrufeErsetzt {
+public:
+    explicit AufrufeErsetzt(Systemaufrufe aufrufe) : m_vorher(AufrufeSetzen(std::move(aufrufe))) {}
+    ~AufrufeErsetzt() { AufrufeSetzen(std::move(m_vorher)); }
+    AufrufeErsetzt(const AufrufeErsetzt&) = delete;
+    AufrufeErsetzt& operator=(const AufrufeErsetzt&) = delete;
+
+private:
+    Systemaufrufe m_vorher;
+};
+
+// Writing that takes `bytes` bytes in all and then fails with `fehlernummer`, as a disk that fills
+// up: the byte that does not fit makes its write short, the next write fails.
+Systemaufrufe SchreibenBricht(std::size_t bytes, int fehlernummer);
+
+// The `nummer`-th flush to disk (counted from 1) fails with `fehlernummer`; the others are real.
+Systemaufrufe FlushBricht(int nummer, int fehlernummer);
+
+// Renaming fails with `fehlernummer`.
+Systemaufrufe UmbenennenBricht(int fehlernummer);
+
+// Reading hands out `bytes` bytes of the file and then fails with `fehlernummer`.
+Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer);
+
+// Lowers the file-size limit of the whole process while it lives; writes past it fail with EFBIG
+// instead of the process being killed by SIGXFSZ.
+class DateigroessenGrenze {
+public:
+    explicit DateigroessenGrenze(rlim_t grenze);
+    ~DateigroessenGrenze();
+    DateigroessenGrenze(const DateigroessenGrenze&) = delete;
+    DateigroessenGrenze& operator=(const DateigroessenGrenze&) = delete;
+
+    bool Aktiv() const { return m_aktiv; }
+
+private:
+    rlimit m_vorher{};
+    void (*m_vorherigeBehandlung)(int) = nullptr;
+    bool m_aktiv = false;
+};
+
+// File permissions hold for this thread as for an ordinary user: root would read a file of mode
+// 000. As root, the folder is handed to the user "nobody" and the thread's file-system user id
+// switched to it until the object ends; for any other user nothing changes.
+class AlsGewoehnlicherBenutzer {
+public:
+    explicit AlsGewoehnlicherBenutzer(const std::filesystem::path& ordner);
+    ~AlsGewoehnlicherBenutzer();
+    AlsGewoehnlicherBenutzer(const AlsGewoehnlicherBenutzer&) = delete;
+    AlsGewoehnlicherBenutzer& operator=(const AlsGewoehnlicherBenutzer&) = delete;
+
+private:
+    bool m_gewechselt = false;
+};
+
+} // namespace kapsolin::test
