@@ -3,8 +3,10 @@
 #include "Pruefung.h"
 #include "TestHilfen.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 
 using namespace kapsolin::test;
 using kapsolin::pruefen::Ausfuehren;
@@ -185,4 +187,37 @@ TEST(Aufruf, helpVersionAndWrongCalls) {
         EXPECT_EQ(lauf.aus.empty(), fall.ausAnfang.empty());
         EXPECT_EQ(lauf.fehler, fall.fehler);
     }
+}
+
+// The built program finds the data file where the window does: beside itself in the portable
+// form, in the user's configuration folder in a build for installation.
+TEST(Programm, withoutDateiReadsTheWindowsDataFile) {
+    TestOrdner ordner;
+    const fs::path programm = ordner.Pfad() / "programm" / "kapsolin-pruefen";
+    fs::create_directories(programm.parent_path());
+    fs::copy_file(PRUEFEN_PROGRAMM, programm);
+#ifdef KAPSOLIN_DATEN_IM_KONFIGURATIONSORDNER
+    const fs::path datenordner = ordner.Pfad() / "konfiguration" / "Kapsolin";
+    fs::create_directories(datenordner);
+#else
+    const fs::path& datenordner = programm.parent_path();
+#endif
+    // A row that is red on any day, since the program runs on the real clock.
+    DateiSchreiben(
+        datenordner / "Kapsolin.ini",
+        Datei({"LetztesDatum=01.01.2026", "Medikament1=Leer", "Einnahme1=1 tgl.", "Vorrat1=0"}));
+    // Started from another folder, so the current directory cannot stand in for the right one.
+    const std::string befehl = "cd / && XDG_CONFIG_HOME='" + Utf8(ordner.Pfad() / "konfiguration") +
+                               "' '" + Utf8(programm) + "' 2>&1";
+    FILE* rohr = popen(befehl.c_str(), "r");
+    ASSERT_NE(rohr, nullptr);
+    std::string ausgabe;
+    char puffer[256];
+    while (std::fgets(puffer, sizeof puffer, rohr) != nullptr) {
+        ausgabe += puffer;
+    }
+    const int status = pclose(rohr);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << ausgabe;
+    EXPECT_TRUE(ausgabe.starts_with("Leer  1 tgl.")) << ausgabe;
 }
