@@ -17,20 +17,18 @@ constexpr std::string_view Aufrufzeile =
 
 constexpr std::string_view Hilfe =
     "\n"
-    "Zeigt f\xC3\xBCr jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
-    "w\xC3\xBCrde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
-    "und die Ampel (rot: 7 Tage oder weniger, gelb: bis 30 Tage, gr\xC3\xBCn: mehr).\n"
+    "Zeigt für jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
+    "würde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
+    "und die Ampel (rot: 7 Tage oder weniger, gelb: bis 30 Tage, grün: mehr).\n"
     "Die Datei wird nur gelesen, nie geschrieben.\n"
     "\n"
     "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
     "                     Vorrat rot oder gelb ist\n"
-    "  --datei PFAD       diese Datei pr\xC3\xBC"
-    "fen statt der von Kapsolin\n"
+    "  --datei PFAD       diese Datei prüfen statt der von Kapsolin\n"
     "  --help             diese Hilfe\n"
     "  --version          die Version\n"
     "\n"
-    "R\xC3\xBC"
-    "ckgabewert: 0 alles gr\xC3\xBCn oder keine Medikamente, 1 mindestens eines gelb,\n"
+    "Rückgabewert: 0 alles grün oder keine Medikamente, 1 mindestens eines gelb,\n"
     "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf.\n";
 
 struct Optionen {
@@ -62,10 +60,10 @@ std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
         } else if (argument.starts_with(DateiGleich)) {
             optionen.datei = argument.substr(DateiGleich.size());
         } else if (argument.starts_with("-")) {
-            fehlerGrund = "unbekannte Option \xE2\x80\x9E" + argument + "\xE2\x80\x9C";
+            fehlerGrund = "unbekannte Option „" + argument + "“";
             return std::nullopt;
         } else {
-            fehlerGrund = "unerwartetes Argument \xE2\x80\x9E" + argument + "\xE2\x80\x9C";
+            fehlerGrund = "unerwartetes Argument „" + argument + "“";
             return std::nullopt;
         }
     }

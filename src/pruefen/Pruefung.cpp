@@ -18,7 +18,7 @@ std::string_view Lichtwort(Ampelfarbe licht) {
     case Ampelfarbe::clYellow:
         return "gelb";
     default:
-        return "gr\xC3\xBCn";
+        return "grün";
     }
 }
 
@@ -119,8 +119,7 @@ std::string Bericht(const Pruefergebnis& ergebnis) {
         bericht += "Speicherdatum " + Sichtbar(ergebnis.LetztesDatum) + ", " +
                    Tageszahl(ergebnis.TageVergangen, "Tag", "Tage") + " vergangen\n";
     } else {
-        bericht +=
-            "Kein g\xC3\xBCltiges Speicherdatum, die Vorr\xC3\xA4te wurden nicht angepasst\n";
+        bericht += "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n";
     }
     return bericht;
 }

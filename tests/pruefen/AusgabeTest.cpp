@@ -159,25 +159,19 @@ TEST(Aufruf, helpVersionAndWrongCalls) {
         int status;
         std::string ausAnfang, fehler;
     } faelle[] = {
-        {{"--help"}, 0, aufruf + "\nZeigt f\xC3\xBCr jedes Medikament", ""},
-        {{"-h"}, 0, aufruf + "\nZeigt f\xC3\xBCr jedes Medikament", ""},
+        {{"--help"}, 0, aufruf + "\nZeigt für jedes Medikament", ""},
+        {{"-h"}, 0, aufruf + "\nZeigt für jedes Medikament", ""},
         {{"--version"}, 0, "kapsolin-pruefen " KAPSOLIN_VERSION "\n", ""},
-        {{"--verbose"},
-         64,
-         "",
-         "kapsolin-pruefen: unbekannte Option \xE2\x80\x9E--verbose\xE2\x80\x9C" + falsch},
-        {{"-v"}, 64, "", "kapsolin-pruefen: unbekannte Option \xE2\x80\x9E-v\xE2\x80\x9C" + falsch},
+        {{"--verbose"}, 64, "", "kapsolin-pruefen: unbekannte Option „--verbose“" + falsch},
+        {{"-v"}, 64, "", "kapsolin-pruefen: unbekannte Option „-v“" + falsch},
         {{"Kapsolin.ini"},
          64,
          "",
-         "kapsolin-pruefen: unerwartetes Argument \xE2\x80\x9EKapsolin.ini\xE2\x80\x9C" + falsch},
+         "kapsolin-pruefen: unerwartetes Argument „Kapsolin.ini“" + falsch},
         {{"--datei"}, 64, "", "kapsolin-pruefen: --datei braucht einen Pfad" + falsch},
         {{"--datei="}, 64, "", "kapsolin-pruefen: --datei braucht einen Pfad" + falsch},
         // A wrong option wins over help, and nothing is read.
-        {{"--help", "--bogus"},
-         64,
-         "",
-         "kapsolin-pruefen: unbekannte Option \xE2\x80\x9E--bogus\xE2\x80\x9C" + falsch},
+        {{"--help", "--bogus"}, 64, "", "kapsolin-pruefen: unbekannte Option „--bogus“" + falsch},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(testing::PrintToString(fall.argumente));
