@@ -40,8 +40,8 @@ inline std::string Utf8(const fs::path& pfad) {
 // A fresh folder per test, removed with everything in it afterwards.
 class TestOrdner {
 public:
-    TestOrdner() {
-        std::string muster = Utf8(fs::temp_directory_path() / "kapsolin-test-XXXXXX");
+    explicit TestOrdner(const fs::path& basis = fs::temp_directory_path()) {
+        std::string muster = Utf8(basis / "kapsolin-test-XXXXXX");
         if (mkdtemp(muster.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed for " << muster;
         }
