@@ -15,7 +15,7 @@ fi
 PROGRAMM=$(realpath "$1")
 BEFUNDE=${2:-}
 [[ -x $PROGRAMM ]] || { echo "Programm nicht ausführbar: $PROGRAMM" >&2; exit 2; }
-for werkzeug in Xvfb openbox xdotool timeout cmp od; do
+for werkzeug in Xvfb openbox xdotool timeout cmp od python3; do
     command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
 done
 # The library itself, not the faketime wrapper: the wrapper forks, so its process id would be
@@ -154,15 +154,18 @@ warte_bis "$FRIST" wm_bereit || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox
 
 # --- Driving the program -------------------------------------------------------------------------
 
-# Client coordinates of the controls.
-ZEILE_Y=(0 78 112 144 176 208 240 272 304 336 368) # base line of row 1..10
-name_feld() { echo "$((16 + 132)) $((ZEILE_Y[$1] + 13))"; }
-dosis_liste() { echo "$((288 + 50)) $((ZEILE_Y[$1] + 12))"; }
-vorrat_feld() { echo "$((405 + 36)) $((ZEILE_Y[$1] + 13))"; }
-BEARBEITEN="$((16 + 65)) $((469 + 12))"
-HOCH="$((193 + 37)) $((438 + 14))"
-RUNTER="$((193 + 37)) $((469 + 14))"
-ENDE="$((565 + 65)) $((472 + 12))"
+# Client coordinates of each control's centre, from the window description itself, so a scenario
+# names the control it clicks and a change of the layout cannot send a click elsewhere.
+FENSTERBESCHREIBUNG="$(dirname "$(realpath "$0")")/../../src/ui/TForm_Kapsolin.ui"
+declare -A MITTE
+while read -r name x y; do
+    MITTE[$name]="$x $y"
+done < <(python3 "$(dirname "$(realpath "$0")")/mitten.py" "$FENSTERBESCHREIBUNG")
+((${#MITTE[@]} > 60)) || fehler "keine Lage der Steuerelemente aus $FENSTERBESCHREIBUNG"
+mitte() { # CONTROL: "X Y" of its centre
+    [[ -n ${MITTE[$1]:-} ]] || fehler "kein Steuerelement $1 in der Fensterbeschreibung"
+    echo "${MITTE[$1]}"
+}
 
 # SZENARIO_NAME: a fresh folder with a copy of the program; the data file is the scenario's to write.
 szenario() {
@@ -251,7 +254,7 @@ datei_neu() { [[ $(dateistand) != "$1" ]]; }
 speichern() {
     local vorher
     vorher=$(dateistand)
-    klick $BEARBEITEN
+    klick $(mitte Button_Bearbeiten)
     warte_bis "$FRIST" datei_neu "$vorher" || fehler "Speichern schreibt Kapsolin.ini nicht"
 }
 
@@ -260,7 +263,7 @@ programm_beendet() { ! laeuft "$PROG_PID"; }
 # Ends with the OK button, which must end the program at once and with status 0.
 beenden_mit_ok() {
     kein_fehlerfenster || fehler "unerwartetes Fehler-Fenster vor dem Beenden"
-    klick $ENDE
+    klick $(mitte Button_Ende)
     warte_bis "$FRIST" programm_beendet || fehler "das Programm endet nach OK nicht"
     local status=0
     wait "$PROG_PID" || status=$?
@@ -314,8 +317,8 @@ zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
     'Medikament3=Vitamin D3' "Einnahme3=$HALB" 'Vorrat3=15'
 starten 2026-03-10
 bereit_ohne_fehler
-klick $BEARBEITEN
-eintippen $(vorrat_feld 1) 50
+klick $(mitte Button_Bearbeiten)
+eintippen $(mitte Edit_Vorrat1) 50
 speichern
 beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
@@ -328,19 +331,19 @@ zeilen erwartet.ini 'LetztesDatum=31.12.2026' \
     'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=30'
 starten 2026-12-31
 fehlerfenster_schliessen "Kapsolin.ini fehlt beim Start"
-eintippen $(name_feld 1) Metformin
-eintippen $(vorrat_feld 1) 30
-klick $BEARBEITEN
+eintippen $(mitte Edit_M1) Metformin
+eintippen $(mitte Edit_Vorrat1) 30
+klick $(mitte Button_Bearbeiten)
 fehlerfenster_schliessen "Speichern ohne gewählte Einnahme"
 nur_dateien kapsolin
 # Home selects the first entry whatever the list showed before: "wählen".
-klick $(dosis_liste 1)
+klick $(mitte ListBox_M1)
 taste Home
-klick $BEARBEITEN
+klick $(mitte Button_Bearbeiten)
 fehlerfenster_schliessen "Speichern mit 'wählen'"
 nur_dateien kapsolin
 # From "wählen" four steps down: ¼, ½, 1, 2 tgl.
-klick $(dosis_liste 1)
+klick $(mitte ListBox_M1)
 taste Home Down Down Down Down
 speichern
 beenden_mit_ok
@@ -361,12 +364,12 @@ zeilen erwartet.ini 'LetztesDatum=20.06.2026' \
 starten 2026-06-20
 bereit_ohne_fehler
 # In view mode: the first arrow click also enters edit mode. C moves up twice: C A Bärlauch.
-klick $(name_feld 3)
-klick $HOCH
-klick $HOCH
+klick $(mitte Edit_M3)
+klick $(mitte Button_hoch)
+klick $(mitte Button_hoch)
 # A stock field makes its row current as well: A moves down once: C Bärlauch A.
-klick $(vorrat_feld 2)
-klick $RUNTER
+klick $(mitte Edit_Vorrat2)
+klick $(mitte Button_runter)
 speichern
 beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
@@ -379,10 +382,10 @@ zeilen Kapsolin.ini 'LetztesDatum=01.02.2026' \
 cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
 starten 2026-03-10
 bereit_ohne_fehler
-klick $BEARBEITEN
-eintippen $(name_feld 2) Neu
-eintippen $(vorrat_feld 2) 99
-eintippen $(name_feld 4) Aspirin
+klick $(mitte Button_Bearbeiten)
+eintippen $(mitte Edit_M2) Neu
+eintippen $(mitte Edit_Vorrat2) 99
+eintippen $(mitte Edit_M4) Aspirin
 beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden

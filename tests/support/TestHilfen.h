@@ -40,8 +40,8 @@ inline std::string Utf8(const fs::path& pfad) {
 // A fresh folder per test, removed with everything in it afterwards.
 class TestOrdner {
 public:
-    TestOrdner() {
-        std::string muster = Utf8(fs::temp_directory_path() / "kapsolin-test-XXXXXX");
+    explicit TestOrdner(const fs::path& basis = fs::temp_directory_path()) {
+        std::string muster = Utf8(basis / "kapsolin-test-XXXXXX");
         if (mkdtemp(muster.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed for " << muster;
         }
@@ -72,8 +72,9 @@ inline std::string DateiLesen(const fs::path& pfad) {
     return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
 }
 
-// Everything below a folder: relative path -> file bytes, "<Ordner>" for a folder, or the target
-// of a link. Equal snapshots mean no file changed and none was added or left behind.
+// Everything below a folder: relative path -> file bytes, "<Ordner>" for a folder, the target of a
+// link, "<Sonderdatei>" for anything else. Equal snapshots mean no file changed and none was added
+// or left behind.
 inline std::map<std::string, std::string> Bestand(const fs::path& ordner) {
     std::map<std::string, std::string> bestand;
     for (const fs::directory_entry& eintrag : fs::recursive_directory_iterator(ordner)) {
@@ -81,8 +82,12 @@ inline std::map<std::string, std::string> Bestand(const fs::path& ordner) {
         const std::string name = Utf8(eintrag.path().lexically_relative(ordner));
         if (eintrag.is_symlink()) {
             bestand[name] = "<Link " + Utf8(fs::read_symlink(eintrag.path())) + ">";
+        } else if (eintrag.is_directory()) {
+            bestand[name] = "<Ordner>";
         } else {
-            bestand[name] = eintrag.is_directory() ? "<Ordner>" : DateiLesen(eintrag.path());
+            // A pipe would block the reading.
+            bestand[name] =
+                eintrag.is_regular_file() ? DateiLesen(eintrag.path()) : "<Sonderdatei>";
         }
     }
     return bestand;

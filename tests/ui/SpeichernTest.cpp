@@ -183,3 +183,38 @@ TEST_F(SpeichernTest, pastedLineBreaksCannotForgeLinesInTheFile) {
     EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Aspirin",
                                     "Einnahme1=1 tgl.", "Vorrat1=5"}));
 }
+
+// The last steps of a save can fail too: the window must not report success then.
+TEST_F(SpeichernTest, failingRenameOrFlushIsAFailedSave) {
+    const struct {
+        const char* name;
+        kapsolin::Systemaufrufe aufrufe;
+        QString grund;
+    } faelle[] = {
+        {"rename", kapsolin::test::UmbenennenBricht(EIO),
+         "Die Datei kann nicht ersetzt werden: Ein-/Ausgabefehler"},
+        {"flush of the file", kapsolin::test::FlushBricht(1, EIO),
+         "Die Datei kann nicht auf den Datenträger geschrieben werden: Ein-/Ausgabefehler"},
+        {"flush of the folder", kapsolin::test::FlushBricht(2, EIO),
+         "Der Ordner kann nicht auf den Datenträger geschrieben werden: Ein-/Ausgabefehler"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        DateiSchreiben(Gespeichert);
+        Starten();
+        Klicken("Button_Bearbeiten");
+        Eintippen(Vorrat(1), "99");
+        {
+            const kapsolin::test::AufrufeErsetzt fehler(fall.aufrufe);
+            Klicken("Button_Bearbeiten");
+        }
+        ASSERT_EQ(beobachter.boxen.size(), 1u);
+        EXPECT_EQ(beobachter.boxen[0].text,
+                  "Kapsolin.ini konnte nicht gespeichert werden\r\n" + fall.grund);
+        EXPECT_TRUE(ImBearbeitungsmodus());
+        EXPECT_EQ(Label("Label_Altdatum")->text(), "05.03.2026");
+        EXPECT_EQ(Vorrat(1)->text(), "99");
+        beobachter.boxen.clear();
+        fenster.reset();
+    }
+}

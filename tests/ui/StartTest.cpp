@@ -1,8 +1,15 @@
 #include "Fenster.h"
+#include "Systemfehler.h"
+#include "TestHilfen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 
 using kapsolin::Ampelfarbe;
 
@@ -166,14 +173,98 @@ TEST_F(FensterTest, unknownSavingDateWithoutAnyRowIsNoError) {
     EXPECT_TRUE(beobachter.boxen.empty());
 }
 
-TEST_F(FensterTest, unreadableDataFileIsReportedAndTheWindowStaysUsable) {
-    ASSERT_TRUE(QDir(ordner.path()).mkdir("Kapsolin.ini"));
-    Starten();
-    ASSERT_EQ(beobachter.boxen.size(), 1u);
-    EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
-    EXPECT_NE(beobachter.boxen[0].text, NichtGefunden);
-    EXPECT_FALSE(beobachter.boxen[0].text.isEmpty());
+// Only a missing file means first use. Any other file that cannot be read is reported and never
+// overwritten, so the medications it may hold are not lost by the next save.
+TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
+    namespace fs = std::filesystem;
+    using kapsolin::test::AlsGewoehnlicherBenutzer;
+    const QString NichtGelesen = "Kapsolin.ini konnte nicht gelesen werden\r\n";
+    const QString NichtUeberschrieben =
+        "Kapsolin.ini konnte beim Start nicht gelesen werden und wird deshalb nicht "
+        "überschrieben.\r\nBitte das Programm beenden, die Datei reparieren oder verschieben "
+        "und das Programm neu starten.";
+    const std::string Gueltig = Zeilen(
+        {"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> anlegen;
+        bool lesefehlerNach12Bytes;
+        QString box;
+    } faelle[] = {
+        {"missing", [](const fs::path&) {}, false, NichtGefunden},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink("ziel.ini", p); }, false,
+         NichtGefunden},
+        {"mode 000",
+         [&](const fs::path& p) {
+             kapsolin::test::DateiSchreiben(p, Gueltig);
+             fs::permissions(p, fs::perms::none);
+         },
+         false, NichtGelesen + "Keine Berechtigung"},
+        {"mode 0200",
+         [&](const fs::path& p) {
+             kapsolin::test::DateiSchreiben(p, Gueltig);
+             fs::permissions(p, fs::perms::owner_write);
+         },
+         false, NichtGelesen + "Keine Berechtigung"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, false,
+         NichtGelesen + "Kapsolin.ini ist ein Ordner"},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, false,
+         NichtGelesen + "Kapsolin.ini ist keine normale Datei"},
+        {"link to a character device",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false,
+         NichtGelesen + "Kapsolin.ini ist keine normale Datei"},
+        {"read failure mid-file",
+         [&](const fs::path& p) { kapsolin::test::DateiSchreiben(p, Gueltig); }, true,
+         NichtGelesen + "Ein-/Ausgabefehler"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir eigenerOrdner;
+        const fs::path pfad = fs::path(eigenerOrdner.filePath("Kapsolin.ini").toStdString());
+        fall.anlegen(pfad);
+        const auto vorher = kapsolin::test::Bestand(eigenerOrdner.path().toStdString());
+        beobachter.boxen.clear();
+        {
+            const AlsGewoehnlicherBenutzer gast(eigenerOrdner.path().toStdString());
+            std::optional<kapsolin::test::AufrufeErsetzt> lesefehler;
+            if (fall.lesefehlerNach12Bytes) {
+                lesefehler.emplace(kapsolin::test::LesenBricht(12, EIO));
+            }
+            fenster =
+                std::make_unique<TForm_Kapsolin>([this] { return heute; }, eigenerOrdner.path());
+            fenster->show();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !beobachter.boxen.empty(); }));
+            lesefehler.reset();
+            ASSERT_EQ(beobachter.boxen.size(), 1u);
+            ErwarteFehlerbox(beobachter.boxen[0], fall.box);
 
-    Klicken("Button_Bearbeiten");
-    EXPECT_TRUE(Bearbeitbar());
+            const bool ersteBenutzung = fall.box == NichtGefunden;
+            EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(),
+                      ersteBenutzung ? "Speichern" : "Bearbeiten");
+            if (!ersteBenutzung) {
+                Klicken("Button_Bearbeiten");
+            }
+            EXPECT_TRUE(Bearbeitbar());
+            Eintippen(Name(1), "Neu");
+            DosisWaehlen(1, 3);
+            Eintippen(Vorrat(1), "5");
+            Klicken("Button_Bearbeiten");
+
+            if (ersteBenutzung) {
+                EXPECT_EQ(beobachter.boxen.size(), 1u);
+                EXPECT_EQ(kapsolin::test::DateiLesen(pfad),
+                          Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Neu", "Einnahme1=1 tgl.",
+                                  "Vorrat1=5"}));
+            } else {
+                ASSERT_EQ(beobachter.boxen.size(), 2u);
+                ErwarteFehlerbox(beobachter.boxen[1], NichtUeberschrieben);
+                EXPECT_TRUE(Bearbeitbar());
+                EXPECT_EQ(Name(1)->text(), "Neu");
+            }
+            fenster.reset();
+        }
+        if (fall.box != NichtGefunden) {
+            EXPECT_EQ(kapsolin::test::Bestand(eigenerOrdner.path().toStdString()), vorher);
+        }
+    }
 }
