@@ -188,6 +188,7 @@ starten() {
     (cd "$ORDNER" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
         QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$1 09:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        NO_FAKE_STAT=1 \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$LSAN_UNTERDRUECKUNG" \
         ./kapsolin) >"$ORDNER/programm.log" 2>&1 &
