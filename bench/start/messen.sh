@@ -84,10 +84,10 @@ awk -v runden="$RUNDEN" \
     -v kk="$(median 3 kapsolin)" -v bk="$(median 3 boden1 boden2)" \
     -v b1k="$(median 3 boden1)" -v b2k="$(median 3 boden2)" 'BEGIN {
     printf "Vom Start bis Kapsolin.ini geöffnet ist, Mediane aus %d Runden:\n", runden
-    printf "  %-9s %10s %10s %15s\n", "", "Zeit", "Prozessor", "Spitzenspeicher"
-    printf "  %-9s %7.1f ms %7.1f ms %12.2f MB\n", "Boden", bz, bc, bk / 1024
-    printf "  %-9s %7.1f ms %7.1f ms %12.2f MB\n", "Kapsolin", kz, kc, kk / 1024
-    printf "  %-9s %7.3f x  %7.3f x  %+12.2f MB\n", "Verhältnis", kz / bz, kc / bc, (kk - bk) / 1024
-    printf "  %-9s %7.3f x  %7.3f x  %+12.2f MB   (Rauschen: Boden 2 gegen Boden 1)\n",
+    printf "  %-10s %10s %10s %15s\n", "", "Zeit", "Prozessor", "Spitzenspeicher"
+    printf "  %-10s %7.1f ms %7.1f ms %12.2f MB\n", "Boden", bz, bc, bk / 1024
+    printf "  %-10s %7.1f ms %7.1f ms %12.2f MB\n", "Kapsolin", kz, kc, kk / 1024
+    printf "  %-10s %7.3f x  %7.3f x  %+12.2f MB\n", "Verhältnis", kz / bz, kc / bc, (kk - bk) / 1024
+    printf "  %-10s %7.3f x  %7.3f x  %+12.2f MB   (Rauschen: Boden 2 gegen Boden 1)\n",
         "Boden 2", b2z / b1z, b2c / b1c, (b2k - b1k) / 1024
 }'
