@@ -63,8 +63,9 @@ void Beenden(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// Waits for an event on Kapsolin.ini; false when the program ends first or the time is up.
-bool DateiZugriffAbwarten(int wache, pid_t pid) {
+// Waits for an event on Kapsolin.ini; false when the program ends first (then it is reaped and
+// `beendet` is set) or the time is up.
+bool DateiZugriffAbwarten(int wache, pid_t pid, bool& beendet) {
     alignas(inotify_event) char puffer[4096];
     const auto ende = Uhr::now() + std::chrono::milliseconds(FristMs);
     while (Uhr::now() < ende) {
@@ -80,6 +81,7 @@ bool DateiZugriffAbwarten(int wache, pid_t pid) {
             }
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            beendet = true;
             return false;
         }
     }
@@ -108,8 +110,11 @@ int main(int argc, char* argv[]) {
         std::perror("execv");
         _exit(127);
     }
-    if (!DateiZugriffAbwarten(wache, pid)) {
-        Beenden(pid);
+    bool beendet = false;
+    if (!DateiZugriffAbwarten(wache, pid, beendet)) {
+        if (!beendet) {
+            Beenden(pid);
+        }
         return Abbruch("das Programm liest Kapsolin.ini nicht");
     }
     const auto dauer = std::chrono::duration<double, std::milli>(Uhr::now() - beginn).count();
