@@ -2,7 +2,8 @@
 
 #include "Version.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFont>
 #include <QVariant>
 
 void AnwendungEinrichten() {
@@ -11,4 +12,10 @@ void AnwendungEinrichten() {
     QCoreApplication* anwendung = QCoreApplication::instance();
     anwendung->setProperty("ProductVersion", QString::fromUtf8(kapsolin::ProductVersion));
     anwendung->setProperty("Comments", QString::fromUtf8(kapsolin::Comments));
+
+    // Every control of the window shows Arial at 16 pixels. Set here, before any window exists, it
+    // costs nothing; a style sheet would build caches for every control at start-up.
+    QFont schrift(QStringLiteral("Arial"));
+    schrift.setPixelSize(16);
+    QApplication::setFont(schrift);
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Names the application and gives it its version record.
+// Names the application, gives it its version record and the font of its controls; runs before
+// the window is created.
 void AnwendungEinrichten();

@@ -3,6 +3,7 @@
 #include "Anfangsanzeige.h"
 #include "Datendatei.h"
 #include "Dosis.h"
+#include "EinzeiligPruefer.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
 #include "Kreis.h"
@@ -12,8 +13,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
-#include <QRegularExpressionValidator>
+#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -42,12 +45,46 @@ void Beschriften(QLabel* label, const QString& text) {
 
 } // namespace
 
+namespace {
+
+// What the application font leaves open: bold column headers and larger bold arrows. Only the
+// attributes set here are the controls' own; the rest comes from the application font.
+void SchriftenSetzen(Ui::TForm_Kapsolin& ui) {
+    QFont fett;
+    fett.setBold(true);
+    for (QLabel* kopf : {ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label7}) {
+        kopf->setFont(fett);
+    }
+    QFont pfeil;
+    pfeil.setPixelSize(19);
+    pfeil.setBold(true);
+    ui.Button_hoch->setFont(pfeil);
+    ui.Button_runter->setFont(pfeil);
+}
+
+// The format is named and detection is off: detecting would load every image plugin to read one
+// PNG.
+QIcon Programmsymbol() {
+    QImageReader leser(QStringLiteral(":/kapsolin/kapsolin.png"), "png");
+    leser.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(leser.read()));
+}
+
+} // namespace
+
+// The flags go to the constructor: set after setupUi they would re-create the finished window.
 TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinMaxButtonsHint),
+      ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
       m_datenordner(std::move(datenordner)) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMinMaxButtonsHint);
+    SchriftenSetzen(*ui);
+    // The style draws a button's outline from its window colour: the buttons on the panels keep
+    // the ordinary one, so a coloured panel frames them without tinting their edge.
+    Einfaerben(ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
+    Einfaerben(ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
+    setWindowIcon(Programmsymbol());
     // uic applies only the size of a top-level window; its place is set here.
     move(350, 250);
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -56,9 +93,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
     m_hinweisLinks = ui->Label_Speichermitteilung->x();
     MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
-    // A pasted line break or Ctrl-Z would end the value's line in the data file and could forge
-    // the lines after it, so the one-line fields refuse them.
-    auto* einzeilig = new QRegularExpressionValidator(QRegularExpression("[^\\r\\n\\x1A]*"), this);
+    auto* einzeilig = new EinzeiligPruefer(this);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const QString nr = QString::number(i);
         Zeile& zeile = ZeileNr(i);
@@ -68,6 +103,10 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
         zeile.Label_Tage = findChild<QLabel*>("Label_Tage" + nr);
         zeile.Label_Datum = findChild<QLabel*>("Label_Datum" + nr);
         zeile.Shape = findChild<Kreis*>("Shape" + nr);
+        // An entry is as high as the list is drawn for, not as the font's line.
+        for (int position = 0; position < zeile.ListBox_M->count(); ++position) {
+            zeile.ListBox_M->item(position)->setSizeHint(QSize(0, 18));
+        }
         zeile.Edit_M->setValidator(einzeilig);
         zeile.Edit_Vorrat->setValidator(einzeilig);
         zeile.Edit_M->installEventFilter(this);

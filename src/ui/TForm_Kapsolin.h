@@ -23,7 +23,6 @@ namespace Ui {
 class TForm_Kapsolin;
 }
 
-
 // The program's one window. Its handlers read the controls, call the supply model and the data
 // file, and write the results back into the controls.
 class TForm_Kapsolin : public QWidget {

@@ -186,11 +186,14 @@ bestanden() {
 # DATUM (yyyy-mm-dd): starts the copy with that day as today.
 starten() {
     # Only the wall clock is fixed: a frozen or jumping monotonic clock would upset Qt's timers.
+    # File times stay real: with faked ones fontconfig would take its caches for stale and
+    # rewrite the machine's font cache, which slows every later start of any program.
     # A sanitizer build must tolerate the preloaded library ahead of its runtime, and leaks of
     # system libraries are not the program's.
     (cd "$ORDNER" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
         QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$1 09:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        NO_FAKE_STAT=1 \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$LSAN_UNTERDRUECKUNG" \
         ./kapsolin) >"$ORDNER/programm.log" 2>&1 &

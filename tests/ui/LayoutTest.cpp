@@ -170,3 +170,34 @@ TEST_F(FensterTest, keyboardOrderPutsTheEndButtonBeforeRowTen) {
     } while (element != Name(1));
     EXPECT_EQ(reihenfolge, erwartet);
 }
+
+// The style draws a button's outline from its window colour: a coloured panel frames the button on
+// it, but the button's edge keeps its ordinary colour.
+TEST_F(FensterTest, buttonsOnColouredPanelsKeepTheirOrdinaryOutline) {
+    DateiSchreiben(Zeilen({"LetztesDatum=10.03.2026"}));
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Fokussieren(Name(1));
+    ASSERT_FALSE(Standardfarbe(Element("Panel_Speichern"), QPalette::Window));
+    ASSERT_TRUE(Gelb(Element("Panel_HochRunter"), QPalette::Window));
+    for (const char* knopf : {"Button_Bearbeiten", "Button_hoch", "Button_runter"}) {
+        SCOPED_TRACE(knopf);
+        EXPECT_TRUE(Standardfarbe(Element(knopf), QPalette::Window));
+    }
+}
+
+// The dose lists are drawn for entries 18 pixels high, whatever the line height of the font.
+TEST_F(FensterTest, doseEntriesKeepTheirHeightWithATallerFont) {
+    const QFont ueblich = QApplication::font();
+    QFont hoch = ueblich;
+    hoch.setPixelSize(30);
+    QApplication::setFont(hoch);
+    Erzeugen();
+    fenster->show();
+    for (int i : {1, 10}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Dosis(i)->visualItemRect(Dosis(i)->item(0)).height(), 18);
+        EXPECT_EQ(Dosis(i)->visualItemRect(Dosis(i)->item(5)).height(), 18);
+    }
+    QApplication::setFont(ueblich);
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Start-up of the program against the floor (a window of its size with one label in Arial 16 px
+# that reads the same data file once shown), on a private X server with openbox. The programs
+# start in turn, a floor, the program and a second floor in each round, the order rotating from
+# round to round. Reported are the medians of the time from exec until Kapsolin.ini is opened
+# (inotify on its folder) and of the peak memory (VmHWM, read after a pause just before the
+# program is ended), the ratio of program to floor, and that of floor to floor as the noise.
+#
+# Usage: messen.sh PROGRAMM BODEN STARTUHR [RUNDEN]
+# Usually run through the build: cmake --build BUILD_DIR --target startmessung
+# RUNDEN (at least 9, default 11) may also come from the environment; PAUSE_MS (default 500) is
+# the pause between reading the file and sampling the memory.
+set -Eeuo pipefail
+
+if (($# < 3 || $# > 4)); then
+    echo "Aufruf: $0 PROGRAMM BODEN STARTUHR [RUNDEN]" >&2
+    exit 2
+fi
+PROGRAMM=$(realpath "$1")
+BODEN=$(realpath "$2")
+STARTUHR=$(realpath "$3")
+RUNDEN=${4:-${RUNDEN:-11}}
+PAUSE_MS=${PAUSE_MS:-500}
+((RUNDEN >= 9)) || { echo "mindestens 9 Runden" >&2; exit 2; }
+for werkzeug in Xvfb openbox; do
+    command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
+done
+
+X_ARBEIT=$(mktemp -d "${TMPDIR:-/tmp}/kapsolin-start.XXXXXX")
+# shellcheck source=x_umgebung.sh
+source "$(dirname "$(realpath "$0")")/x_umgebung.sh"
+aufraeumen() {
+    x_beenden
+    rm -rf "$X_ARBEIT"
+}
+trap aufraeumen EXIT
+x_starten
+
+# Each program in a folder of its own with a copy of the same data file, as it looks for the file
+# beside itself.
+for art in kapsolin boden1 boden2; do
+    mkdir "$X_ARBEIT/$art"
+    datei_schreiben "$X_ARBEIT/$art"
+done
+cp "$PROGRAMM" "$X_ARBEIT/kapsolin/programm"
+cp "$BODEN" "$X_ARBEIT/boden1/programm"
+cp "$BODEN" "$X_ARBEIT/boden2/programm"
+
+mkdir -m 700 "$X_ARBEIT/laufzeit"
+einmal() { # ART: one start; appends "MILLISEKUNDEN CPU_MILLISEKUNDEN KILOBYTE" to ART.txt
+    env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$X_ARBEIT/laufzeit" \
+        "$STARTUHR" "$X_ARBEIT/$1" "$PAUSE_MS" "$X_ARBEIT/$1/programm" >>"$X_ARBEIT/$1.txt"
+    # Let the window manager finish with the closed window before the next start.
+    sleep 0.2
+}
+
+# One start of each to warm the caches; not counted.
+for art in boden1 kapsolin boden2; do
+    einmal "$art"
+    rm "$X_ARBEIT/$art.txt"
+done
+reihenfolgen=("boden1 kapsolin boden2" "kapsolin boden2 boden1" "boden2 boden1 kapsolin")
+for ((runde = 0; runde < RUNDEN; runde++)); do
+    for art in ${reihenfolgen[runde % 3]}; do
+        einmal "$art"
+    done
+done
+
+median() { # SPALTE ART...: the median of that column over the starts of these kinds
+    local spalte=$1
+    shift
+    (cd "$X_ARBEIT" && for art in "$@"; do cat "$art.txt"; done) | awk -v s="$spalte" '{print $s}' |
+        sort -g |
+        awk '{w[NR] = $1} END {print (NR % 2) ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2}'
+}
+
+# The floor is both floors together; their ratio to each other is the noise of the measurement.
+awk -v runden="$RUNDEN" \
+    -v kz="$(median 1 kapsolin)" -v bz="$(median 1 boden1 boden2)" \
+    -v b1z="$(median 1 boden1)" -v b2z="$(median 1 boden2)" \
+    -v kc="$(median 2 kapsolin)" -v bc="$(median 2 boden1 boden2)" \
+    -v b1c="$(median 2 boden1)" -v b2c="$(median 2 boden2)" \
+    -v kk="$(median 3 kapsolin)" -v bk="$(median 3 boden1 boden2)" \
+    -v b1k="$(median 3 boden1)" -v b2k="$(median 3 boden2)" 'BEGIN {
+    printf "Vom Start bis Kapsolin.ini geöffnet ist, Mediane aus %d Runden:\n", runden
+    printf "  %-10s %10s %10s %15s\n", "", "Zeit", "Prozessor", "Spitzenspeicher"
+    printf "  %-10s %7.1f ms %7.1f ms %12.2f MB\n", "Boden", bz, bc, bk / 1024
+    printf "  %-10s %7.1f ms %7.1f ms %12.2f MB\n", "Kapsolin", kz, kc, kk / 1024
+    printf "  %-10s %7.3f x  %7.3f x  %+12.2f MB\n", "Verhältnis", kz / bz, kc / bc, (kk - bk) / 1024
+    printf "  %-10s %7.3f x  %7.3f x  %+12.2f MB   (Rauschen: Boden 2 gegen Boden 1)\n",
+        "Boden 2", b2z / b1z, b2c / b1c, (b2k - b1k) / 1024
+}'
