@@ -15,7 +15,7 @@ constexpr std::string_view Programm = "kapsolin-pruefen";
 constexpr std::string_view Aufrufzeile =
     "Aufruf: kapsolin-pruefen [--benachrichtigen] [--datei PFAD]\n";
 
-constexpr std::string_view Hilfe =
+constexpr std::string_view Hilfetext =
     "\n"
     "Zeigt für jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
     "würde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
@@ -32,10 +32,10 @@ constexpr std::string_view Hilfe =
     "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf.\n";
 
 struct Optionen {
-    bool hilfe = false;
-    bool version = false;
-    bool benachrichtigen = false;
-    std::optional<std::string> datei;
+    bool Hilfe = false;
+    bool Version = false;
+    bool Benachrichtigen = false;
+    std::optional<std::string> Datei;
 };
 
 // The options, or the reason why the call is wrong.
@@ -46,19 +46,19 @@ std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& argument = argumente[i];
         if (argument == "--help" || argument == "-h") {
-            optionen.hilfe = true;
+            optionen.Hilfe = true;
         } else if (argument == "--version") {
-            optionen.version = true;
+            optionen.Version = true;
         } else if (argument == "--benachrichtigen") {
-            optionen.benachrichtigen = true;
+            optionen.Benachrichtigen = true;
         } else if (argument == "--datei") {
             if (i + 1 == argumente.size()) {
                 fehlerGrund = "--datei braucht einen Pfad";
                 return std::nullopt;
             }
-            optionen.datei = argumente[++i];
+            optionen.Datei = argumente[++i];
         } else if (argument.starts_with(DateiGleich)) {
-            optionen.datei = argument.substr(DateiGleich.size());
+            optionen.Datei = argument.substr(DateiGleich.size());
         } else if (argument.starts_with("-")) {
             fehlerGrund = "unbekannte Option „" + argument + "“";
             return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
             return std::nullopt;
         }
     }
-    if (optionen.datei && optionen.datei->empty()) {
+    if (optionen.Datei && optionen.Datei->empty()) {
         fehlerGrund = "--datei braucht einen Pfad";
         return std::nullopt;
     }
@@ -85,21 +85,21 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
                << Aufrufzeile << "Mehr dazu: kapsolin-pruefen --help\n";
         return StatusFalscherAufruf;
     }
-    if (optionen->hilfe) {
-        aus << Aufrufzeile << Hilfe;
+    if (optionen->Hilfe) {
+        aus << Aufrufzeile << Hilfetext;
         return StatusGruen;
     }
-    if (optionen->version) {
+    if (optionen->Version) {
         aus << Programm << " " << KAPSOLIN_VERSION << "\n";
         return StatusGruen;
     }
 
-    const std::string pfad = optionen->datei.value_or(standardPfad);
+    const std::string pfad = optionen->Datei.value_or(standardPfad);
     GespeicherteWerte werte;
     const DateiErgebnis geladen = DatenLaden(pfad, werte);
     if (geladen.Status == DateiStatus::NichtVorhanden) {
         // At login a missing file only means Kapsolin has not been used yet.
-        if (!optionen->benachrichtigen) {
+        if (!optionen->Benachrichtigen) {
             fehler << Programm << ": Kapsolin.ini nicht gefunden (" << pfad << ")\n";
         }
         return StatusUnlesbar;
@@ -111,7 +111,7 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
     }
 
     const Pruefergebnis ergebnis = Pruefen(werte, uhr());
-    if (optionen->benachrichtigen) {
+    if (optionen->Benachrichtigen) {
         if (const auto nachricht = BenachrichtigungFuer(ergebnis)) {
             BenachrichtigungSenden(*nachricht);
         }

@@ -37,11 +37,11 @@ const Datenfall& Fall(std::string_view name) {
 class Ausgabe : public testing::Test {
 protected:
     std::string DateiAnlegen(const std::string& inhalt) {
-        DateiSchreiben(ordner.Pfad() / "Kapsolin.ini", inhalt);
-        return ordner.Datei("Kapsolin.ini");
+        DateiSchreiben(m_ordner.Pfad() / "Kapsolin.ini", inhalt);
+        return m_ordner.Datei("Kapsolin.ini");
     }
 
-    TestOrdner ordner;
+    TestOrdner m_ordner;
 };
 
 } // namespace
@@ -95,13 +95,13 @@ TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWors
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.datei);
         const std::string pfad = DateiAnlegen(Fall(fall.datei).inhalt);
-        const auto vorher = Bestand(ordner.Pfad());
+        const auto vorher = Bestand(m_ordner.Pfad());
 
         const Lauf lauf = Starten({"--datei", pfad}, "/nicht/benutzt/Kapsolin.ini");
         EXPECT_EQ(lauf.aus, fall.ausgabe);
         EXPECT_EQ(lauf.fehler, "");
         EXPECT_EQ(lauf.status, fall.status);
-        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+        EXPECT_EQ(Bestand(m_ordner.Pfad()), vorher);
     }
 }
 

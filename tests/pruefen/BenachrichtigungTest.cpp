@@ -55,24 +55,24 @@ protected:
     void TearDown() override { DienstBeenden(); }
 
     void DienstStarten(const QStringList& faehigkeiten = {}) {
-        dienst.setProcessChannelMode(QProcess::ForwardedChannels);
-        dienst.start(DIENST_PROGRAMM, QStringList{protokoll} + faehigkeiten);
-        ASSERT_TRUE(dienst.waitForStarted());
+        m_dienst.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_dienst.start(DIENST_PROGRAMM, QStringList{m_protokoll} + faehigkeiten);
+        ASSERT_TRUE(m_dienst.waitForStarted());
         ASSERT_TRUE(Warten(DienstDa));
     }
 
     void DienstBeenden() {
-        if (dienst.state() == QProcess::NotRunning) {
+        if (m_dienst.state() == QProcess::NotRunning) {
             return;
         }
-        dienst.terminate();
-        ASSERT_TRUE(dienst.waitForFinished());
+        m_dienst.terminate();
+        ASSERT_TRUE(m_dienst.waitForFinished());
         ASSERT_TRUE(Warten([] { return !DienstDa(); }));
     }
 
     std::vector<Gesendet> Protokoll() const {
         std::vector<Gesendet> gesendet;
-        QFile datei(protokoll);
+        QFile datei(m_protokoll);
         if (!datei.open(QIODevice::ReadOnly)) {
             return gesendet;
         }
@@ -87,8 +87,8 @@ protected:
     }
 
     std::string DateiAnlegen(const std::string& inhalt) {
-        DateiSchreiben(ordner.Pfad() / "Kapsolin.ini", inhalt);
-        return ordner.Datei("Kapsolin.ini");
+        DateiSchreiben(m_ordner.Pfad() / "Kapsolin.ini", inhalt);
+        return m_ordner.Datei("Kapsolin.ini");
     }
 
     // The companion in this process, with "today" fixed; it must print nothing.
@@ -101,9 +101,9 @@ protected:
         return status;
     }
 
-    TestOrdner ordner;
-    QString protokoll = QString::fromStdString(ordner.Datei("protokoll.jsonl"));
-    QProcess dienst;
+    TestOrdner m_ordner;
+    QString m_protokoll = QString::fromStdString(m_ordner.Datei("protokoll.jsonl"));
+    QProcess m_dienst;
 };
 
 } // namespace
@@ -175,7 +175,7 @@ TEST_F(Benachrichtigen, namesAreEscapedOnlyForAServiceThatReadsMarkup) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.faehigkeiten.join(' ').toStdString());
-        QFile::remove(protokoll);
+        QFile::remove(m_protokoll);
         DienstStarten(fall.faehigkeiten);
         EXPECT_EQ(Melden(pfad), 2);
         const std::vector<Gesendet> gesendet = Protokoll();
@@ -187,7 +187,7 @@ TEST_F(Benachrichtigen, namesAreEscapedOnlyForAServiceThatReadsMarkup) {
 
 TEST_F(Benachrichtigen, noDataFileEndsQuietlyWithStatus3AndSendsNothing) {
     DienstStarten();
-    EXPECT_EQ(Melden(ordner.Datei("Kapsolin.ini")), 3);
+    EXPECT_EQ(Melden(m_ordner.Datei("Kapsolin.ini")), 3);
     EXPECT_TRUE(Protokoll().empty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(Benachrichtigen, withoutSessionBusTheProgramEndsQuietly) {
             umgebung.remove("WAYLAND_DISPLAY");
             umgebung.insert("XDG_RUNTIME_DIR", QString::fromStdString(Utf8(laufzeit.Pfad())));
         }
-        QFile::remove(protokoll);
+        QFile::remove(m_protokoll);
         QProcess programm;
         programm.setProcessEnvironment(umgebung);
         programm.start(PRUEFEN_PROGRAMM,
