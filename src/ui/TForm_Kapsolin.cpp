@@ -1,5 +1,6 @@
 #include "TForm_Kapsolin.h"
 
+#include "Barrierefreiheit.h"
 #include "Datendatei.h"
 #include "Dosis.h"
 #include "Farben.h"
@@ -54,6 +55,7 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
       m_datenordner(std::move(datenordner)) {
     ui->setupUi(this);
+    BedienelementeBenennen(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinMaxButtonsHint);
     // uic applies only the size of a top-level window; its place is set here.
