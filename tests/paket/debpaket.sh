@@ -39,7 +39,7 @@ inhalt=$(dpkg-deb -c "$paket" | awk '{print $1, $6}')
 for datei in usr/bin/kapsolin usr/share/applications/$id.desktop \
     usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/icons/hicolor/48x48/apps/$id.png usr/share/doc/kapsolin/copyright \
-    usr/share/doc/kapsolin/changelog.gz; do
+    usr/share/doc/kapsolin/changelog.gz usr/share/man/man1/kapsolin.1.gz; do
     grep -q " \./$datei$" <<<"$inhalt" || melden "fehlt im Paket: $datei"
 done
 grep -q '^-rwxr-xr-x \./usr/bin/kapsolin$' <<<"$inhalt" || melden "usr/bin/kapsolin nicht 755"
@@ -50,7 +50,7 @@ grep -q ' \./usr/local' <<<"$inhalt" && melden "Dateien unter /usr/local"
 # Every file under /etc is a conffile, and only those.
 mkdir "$ziel/steuerung"
 dpkg-deb -e "$paket" "$ziel/steuerung"
-unter_etc=$(dpkg-deb -c "$paket" | awk '$1 !~ /^d/ {print $6}' | grep '^\./etc/' | cut -c2- | sort || true)
+unter_etc=$(awk '$1 !~ /^d/ && $2 ~ /^\.\/etc\// {print substr($2, 2)}' <<<"$inhalt" | sort)
 conffiles=$(sort "$ziel/steuerung/conffiles" 2>/dev/null || true)
 [[ $unter_etc == "$conffiles" ]] ||
     melden "conffiles ($conffiles) passen nicht zu den Dateien unter /etc ($unter_etc)"

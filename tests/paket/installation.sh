@@ -32,6 +32,7 @@ erwartet=(
     "share/icons/hicolor/scalable/apps/$id.svg 644"
     "share/doc/kapsolin/copyright 644"
     "share/doc/kapsolin/changelog.gz 644"
+    "share/man/man1/kapsolin.1.gz 644"
 )
 for groesse in 16 22 24 32 48 64 128 256; do
     erwartet+=("share/icons/hicolor/${groesse}x$groesse/apps/$id.png 644")
@@ -59,7 +60,9 @@ grep -qx "Exec=kapsolin" "$desktop" || melden "Exec ruft nicht kapsolin"
 grep -qx "Icon=$id" "$desktop" || melden "Icon ist nicht $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$wurzel/share/metainfo/$id.metainfo.xml" || melden "launchable nennt nicht $id.desktop"
-gzip -t "$wurzel/share/doc/kapsolin/changelog.gz" || melden "changelog.gz ist kein gzip"
+for gepackt in share/doc/kapsolin/changelog.gz share/man/man1/kapsolin.1.gz; do
+    gzip -t "$wurzel/$gepackt" || melden "$gepackt ist kein gzip"
+done
 
 # Nothing outside the folders a desktop program owns, no directory closed to others.
 while IFS= read -r -d '' datei; do
@@ -67,7 +70,7 @@ while IFS= read -r -d '' datei; do
     case $relativ in
         "$prefix"/bin/* | "$prefix"/share/applications/* | "$prefix"/share/metainfo/* | \
             "$prefix"/share/icons/hicolor/* | "$prefix"/share/doc/kapsolin/* | \
-            "$prefix"/etc/xdg/autostart/* | /etc/xdg/autostart/*) ;;
+            "$prefix"/share/man/man1/* | "$prefix"/etc/xdg/autostart/* | /etc/xdg/autostart/*) ;;
         *) melden "unerwartet installiert: $relativ" ;;
     esac
 done < <(find "$ziel" -type f -print0)
