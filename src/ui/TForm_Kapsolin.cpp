@@ -1,5 +1,6 @@
 #include "TForm_Kapsolin.h"
 
+#include "Barrierefreiheit.h"
 #include "Datendatei.h"
 #include "Dosis.h"
 #include "EinzeiligPruefer.h"
@@ -84,6 +85,7 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
     Einfaerben(ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
     Einfaerben(ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     setWindowIcon(Programmsymbol());
+    BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here.
     move(350, 250);
     for (QLabel* label : findChildren<QLabel*>()) {
