@@ -35,25 +35,29 @@ std::int32_t HaelfteGeradeGerundet(std::int32_t zahl) {
 } // namespace
 
 std::int32_t TextZuZahl(std::string_view text) {
+    return ZahlAusText(text).value_or(0);
+}
+
+std::optional<std::int32_t> ZahlAusText(std::string_view text) {
     if (text.size() >= 256) {
-        return 0;
+        return std::nullopt;
     }
     std::size_t pos = text.find_first_not_of(" \t");
     if (pos == std::string_view::npos) {
-        return 0;
+        return std::nullopt;
     }
     const bool negativ = text[pos] == '-';
     if (text[pos] == '-' || text[pos] == '+') {
         ++pos;
     }
     if (pos == text.size()) {
-        return 0;
+        return std::nullopt;
     }
     std::uint32_t betrag = 0;
     for (; pos < text.size(); ++pos) {
         const char zeichen = text[pos];
         if (zeichen < '0' || zeichen > '9') {
-            return 0;
+            return std::nullopt;
         }
         betrag = betrag * 10u + static_cast<std::uint32_t>(zeichen - '0');
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace kapsolin {
 // Decimal integer after optional blanks or tabs and one sign, digits to the end; 0 for any other
 // text and for texts of 256 bytes or more. Only the low 32 bits of a longer number are kept.
 std::int32_t TextZuZahl(std::string_view text);
+
+// The number of a text that TextZuZahl reads as one; nothing for a text it turns into 0 because
+// it is no integer, so "0" and "abc" differ.
+std::optional<std::int32_t> ZahlAusText(std::string_view text);
 
 std::string DezimalText(std::int32_t zahl);
 
