@@ -2,11 +2,14 @@
 
 #include "Datendatei.h"
 #include "Dosis.h"
+#include "DosisAuswahl.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
+#include "Feldtext.h"
 #include "Kreis.h"
 #include "VorratAnpassen.h"
 #include "Vorratsrechnung.h"
+#include "Zeichensatz.h"
 #include "ui_TForm_Kapsolin.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string_view>
 
 using kapsolin::Ampelfarbe;
@@ -78,6 +82,10 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
         zeile.Shape = findChild<Kreis*>("Shape" + nr);
         zeile.Edit_M->setValidator(einzeilig);
         zeile.Edit_Vorrat->setValidator(einzeilig);
+        // Values of any length: a cut value would be saved cut.
+        zeile.Edit_M->setMaxLength(std::numeric_limits<int>::max());
+        zeile.Edit_Vorrat->setMaxLength(std::numeric_limits<int>::max());
+        DosisAuswahlEinsetzen(zeile.ListBox_M);
         zeile.Edit_M->installEventFilter(this);
         zeile.Edit_Vorrat->installEventFilter(this);
         connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
@@ -156,11 +164,11 @@ void TForm_Kapsolin::FormActivate() {
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const kapsolin::GespeicherteZeile& gespeichert =
             Werte.Zeilen[static_cast<std::size_t>(i - 1)];
-        ZeileNr(i).Edit_M->setText(Text(gespeichert.Medikament));
+        FeldSetzen(ZeileNr(i).Edit_M, gespeichert.Medikament);
         DosisPositionSetzen(i, kapsolin::DosisIndex(gespeichert.Einnahme));
-        ZeileNr(i).Edit_Vorrat->setText(Text(gespeichert.Vorrat));
+        FeldSetzen(ZeileNr(i).Edit_Vorrat, gespeichert.Vorrat);
     }
-    Beschriften(ui->Label_Altdatum, Text(Werte.LetztesDatum));
+    Beschriften(ui->Label_Altdatum, Text(kapsolin::AnzeigeText(Werte.LetztesDatum)));
     const kapsolin::AuswertungsErgebnis auswertung = Auswertung();
     VorratAnpassen();
     const bool zeileGefuellt =
@@ -228,7 +236,13 @@ void TForm_Kapsolin::Speichern() {
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
-    const std::string fehler = kapsolin::Eingabefehler(BildschirmZeilen());
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen = BildschirmZeilen();
+    // The box names each medication as its field shows it; an empty name stays empty.
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        zeilen[static_cast<std::size_t>(i - 1)].Medikament =
+            ZeileNr(i).Edit_M->text().toStdString();
+    }
+    const std::string fehler = kapsolin::Eingabefehler(zeilen);
     if (fehler.empty()) {
         return true;
     }
@@ -281,22 +295,22 @@ void TForm_Kapsolin::ZeileVerschieben(int richtung) {
 }
 
 void TForm_Kapsolin::ZeilenTauschen(int k, int j) {
+    // Name and stock travel as bytes, so a name read from the file keeps its bytes in its new row.
     struct Anzeige {
-        QString name;
-        std::string dosis;
-        QString vorrat, tage, datum;
+        std::string name, dosis, vorrat;
+        QString tage, datum;
         Ampelfarbe farbe;
     };
     const auto lesen = [this](int zeile) {
         const Zeile& z = ZeileNr(zeile);
-        return Anzeige{z.Edit_M->text(),     GewaehlteDosis(zeile), z.Edit_Vorrat->text(),
+        return Anzeige{FeldText(z.Edit_M),   GewaehlteDosis(zeile), FeldText(z.Edit_Vorrat),
                        z.Label_Tage->text(), z.Label_Datum->text(), z.Shape->Fuellfarbe()};
     };
     const auto schreiben = [this](int zeile, const Anzeige& anzeige) {
         Zeile& z = ZeileNr(zeile);
-        z.Edit_M->setText(anzeige.name);
+        FeldSetzen(z.Edit_M, anzeige.name);
         DosisPositionSetzen(zeile, kapsolin::DosisIndex(anzeige.dosis));
-        z.Edit_Vorrat->setText(anzeige.vorrat);
+        FeldSetzen(z.Edit_Vorrat, anzeige.vorrat);
         z.Label_Tage->setText(anzeige.tage);
         z.Label_Datum->setText(anzeige.datum);
         z.Shape->FuellfarbeSetzen(anzeige.farbe);
@@ -359,7 +373,7 @@ void TForm_Kapsolin::VorratAnpassen() {
         Zeile& zeile = ZeileNr(i);
         if (anzeige.Gefuellt) {
             gespeichert.Vorrat = anzeige.Vorrat;
-            zeile.Edit_Vorrat->setText(Text(anzeige.Vorrat));
+            FeldSetzen(zeile.Edit_Vorrat, anzeige.Vorrat);
             zeile.Label_Tage->setText(Text(anzeige.Tage));
             zeile.Label_Datum->setText(Text(anzeige.Datum));
         }
@@ -385,8 +399,8 @@ TForm_Kapsolin::BildschirmZeilen() const {
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen;
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
-        zeilen[static_cast<std::size_t>(i - 1)] = {
-            z.Edit_M->text().toStdString(), GewaehlteDosis(i), z.Edit_Vorrat->text().toStdString()};
+        zeilen[static_cast<std::size_t>(i - 1)] = {FeldText(z.Edit_M), GewaehlteDosis(i),
+                                                   FeldText(z.Edit_Vorrat)};
     }
     return zeilen;
 }
