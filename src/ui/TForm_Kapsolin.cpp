@@ -7,6 +7,8 @@
 #include "Fehlerkontrolle.h"
 #include "Feldtext.h"
 #include "Kreis.h"
+#include "Packung.h"
+#include "PackungDialog.h"
 #include "VorratAnpassen.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -85,6 +88,11 @@ TForm_Kapsolin::TForm_Kapsolin(Uhr uhr, QString datenordner, QWidget* parent)
         // Values of any length: a cut value would be saved cut.
         zeile.Edit_M->setMaxLength(std::numeric_limits<int>::max());
         zeile.Edit_Vorrat->setMaxLength(std::numeric_limits<int>::max());
+        zeile.Edit_Vorrat->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(zeile.Edit_Vorrat, &QWidget::customContextMenuRequested, this,
+                [this, i](const QPoint& stelle) {
+                    Abgesichert([this, i, stelle] { Edit_VorratKontextmenue(i, stelle); });
+                });
         DosisAuswahlEinsetzen(zeile.ListBox_M);
         zeile.Edit_M->installEventFilter(this);
         zeile.Edit_Vorrat->installEventFilter(this);
@@ -348,6 +356,50 @@ void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
         return;
     }
     ui->Button_Bearbeiten->click();
+}
+
+// The field's own menu, with "Packung hinzufügen…" on top where the row has a name.
+void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
+    QLineEdit* feld = ZeileNr(zeile).Edit_Vorrat;
+    const std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
+    QAction* packung = nullptr;
+    if (!ZeileNr(zeile).Edit_M->text().isEmpty()) {
+        QAction* erster = menue->actions().value(0);
+        packung = new QAction("Packung hinzufügen…", menue.get());
+        menue->insertAction(erster, packung);
+        menue->insertSeparator(erster);
+    }
+    // Acted on after the menu has closed, so the dialog does not run inside the menu's loop.
+    if (menue->exec(feld->mapToGlobal(stelle)) == packung && packung != nullptr) {
+        PackungHinzufuegen(zeile);
+    }
+}
+
+// Adds a bought pack to the stock as shown and enters edit mode as a dose pick does; days, date
+// and light follow with the save.
+void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
+    Zeile& z = ZeileNr(zeile);
+    const QString name = z.Edit_M->text();
+    const std::optional<std::int32_t> vorrat = kapsolin::ZahlAusText(FeldText(z.Edit_Vorrat));
+    if (!vorrat) {
+        FehlerZeigen("Der aktuelle Vorrat von " + name +
+                     " ist keine Zahl.\r\nBitte zuerst den Vorrat als Zahl eintragen.");
+        return;
+    }
+    PackungDialog dialog(name, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::optional<std::int32_t> summe =
+        kapsolin::VorratMitPackung(*vorrat, dialog.Tabletten());
+    if (!summe) {
+        FehlerZeigen("Der Vorrat von " + name + " wäre mit dieser Packung zu groß.");
+        return;
+    }
+    FeldSetzen(z.Edit_Vorrat, kapsolin::DezimalText(*summe));
+    if (!Bearbeitungsmodus) {
+        ui->Button_Bearbeiten->click();
+    }
 }
 
 kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
