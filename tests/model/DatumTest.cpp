@@ -105,7 +105,9 @@ TEST(JetztLokal, liesBetweenTwoReadingsOfTheSystemClock) {
     EXPECT_LT(jetzt, utcNachher + 14.0 / 24 + 1.0 / 86400);
 }
 
-// Sets the process time zone for one test and puts the previous one back.
+#ifndef _WIN32
+// Sets the process time zone for one test and puts the previous one back. Zone names in TZ are a
+// POSIX facility.
 class Zeitzone : public testing::Test {
 protected:
     void TearDown() override {
@@ -147,3 +149,4 @@ TEST_F(Zeitzone, localDateIsTheDateOfTheZoneNotOfUtc) {
         EXPECT_NEAR(wert, fall.lokal, 1e-9);
     }
 }
+#endif

@@ -15,8 +15,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failures show texts as text, not as a list of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* aus) {
+    *aus << testing::PrintToString(text.toStdString());
+}
 
 // What a message box showed before the test closed it.
 struct GezeigteBox {
