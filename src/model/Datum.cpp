@@ -58,8 +58,7 @@ Datumswert DatumswertVon(year_month_day tag, milliseconds tageszeit) {
            static_cast<double>(tageszeit.count()) / MillisekundenProTag;
 }
 
-Datumswert JetztLokal() {
-    const auto jetzt = system_clock::now();
+Datumswert LokalerDatumswert(system_clock::time_point jetzt) {
     const std::time_t sekunden = system_clock::to_time_t(jetzt);
     std::tm lokal{};
 #ifdef _WIN32
@@ -73,6 +72,10 @@ Datumswert JetztLokal() {
                                day{static_cast<unsigned>(lokal.tm_mday)}};
     return DatumswertVon(heute, hours{lokal.tm_hour} + minutes{lokal.tm_min} +
                                     seconds{lokal.tm_sec} + millisekunden);
+}
+
+Datumswert JetztLokal() {
+    return LokalerDatumswert(system_clock::now());
 }
 
 std::string DatumText(Datumswert wert) {

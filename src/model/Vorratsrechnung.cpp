@@ -83,9 +83,13 @@ GelesenerText ZahlLesen(std::string_view text) {
 } // namespace
 
 std::int32_t TextZuZahl(std::string_view text) {
+    return ZahlAusText(text).value_or(0);
+}
+
+std::optional<std::int32_t> ZahlAusText(std::string_view text) {
     const GelesenerText gelesen = ZahlLesen(text);
     if (!gelesen.IstZahl) {
-        return 0;
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(gelesen.Negativ ? 0u - gelesen.Betrag : gelesen.Betrag);
 }

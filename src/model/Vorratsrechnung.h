@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ std::int32_t TextZuZahl(std::string_view text);
 
 // True for a text that TextZuZahl reads as a number but whose value does not fit 32 bits.
 bool ZahlAusserhalbDesBereichs(std::string_view text);
+
+// The number of a text that TextZuZahl reads as one; nothing for a text it turns into 0 because
+// it is no integer, so "0" and "abc" differ.
+std::optional<std::int32_t> ZahlAusText(std::string_view text);
 
 std::string DezimalText(std::int32_t zahl);
 

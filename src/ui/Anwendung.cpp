@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QVariant>
 
 void AnwendungEinrichten() {
     QCoreApplication::setApplicationName("Kapsolin");
+    // Lets a Wayland desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("invalid.kapsolin.Kapsolin");
     QCoreApplication::setApplicationVersion(kapsolin::FileVersion);
     QCoreApplication* anwendung = QCoreApplication::instance();
     anwendung->setProperty("ProductVersion", QString::fromUtf8(kapsolin::ProductVersion));

@@ -9,8 +9,21 @@ Kreis::Kreis(QWidget* parent) : QWidget(parent) {}
 void Kreis::FuellfarbeSetzen(kapsolin::Ampelfarbe farbe) {
     if (farbe != m_fuellfarbe) {
         m_fuellfarbe = farbe;
+        ZustandstextAnzeigen();
         update();
     }
+}
+
+void Kreis::ZustandstexteSetzen(Zustandstexte texte) {
+    m_zustandstexte = std::move(texte);
+    ZustandstextAnzeigen();
+}
+
+void Kreis::ZustandstextAnzeigen() {
+    const auto text = m_zustandstexte.find(m_fuellfarbe);
+    const QString zustand = text == m_zustandstexte.end() ? QString() : text->second;
+    setAccessibleDescription(zustand);
+    setToolTip(zustand);
 }
 
 void Kreis::paintEvent(QPaintEvent*) {

@@ -2,7 +2,9 @@
 
 #include "Ampelfarbe.h"
 
+#include <QString>
 #include <QWidget>
+#include <map>
 
 // A status light: a circle with a thin outline, filled with a status colour.
 class Kreis : public QWidget {
@@ -16,6 +18,11 @@ public:
     kapsolin::Ampelfarbe Fuellfarbe() const { return m_fuellfarbe; }
     void FuellfarbeSetzen(kapsolin::Ampelfarbe farbe);
 
+    // What each fill colour means, in words: the light's tooltip and its description for screen
+    // readers follow the colour. A colour without a text leaves both empty.
+    using Zustandstexte = std::map<kapsolin::Ampelfarbe, QString>;
+    void ZustandstexteSetzen(Zustandstexte texte);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -25,5 +32,8 @@ private:
         FuellfarbeSetzen(static_cast<kapsolin::Ampelfarbe>(wert));
     }
 
+    void ZustandstextAnzeigen();
+
     kapsolin::Ampelfarbe m_fuellfarbe = kapsolin::Ampelfarbe::clDefault;
+    Zustandstexte m_zustandstexte;
 };

@@ -1,25 +1,33 @@
 #include "TForm_Kapsolin.h"
 
 #include "Anfangsanzeige.h"
+#include "Barrierefreiheit.h"
 #include "Datendatei.h"
 #include "Dosis.h"
+#include "DosisAuswahl.h"
 #include "EinzeiligPruefer.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
+#include "Feldtext.h"
 #include "Kreis.h"
+#include "Packung.h"
+#include "PackungDialog.h"
 #include "VorratAnpassen.h"
 #include "Vorratsrechnung.h"
+#include "Zeichensatz.h"
 #include "ui_TForm_Kapsolin.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QImageReader>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string_view>
 
 using kapsolin::Ampelfarbe;
@@ -85,6 +93,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
     Einfaerben(ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
     Einfaerben(ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     setWindowIcon(Programmsymbol());
+    BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here.
     move(350, 250);
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -109,6 +118,15 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
         }
         zeile.Edit_M->setValidator(einzeilig);
         zeile.Edit_Vorrat->setValidator(einzeilig);
+        // Values of any length: a cut value would be saved cut.
+        zeile.Edit_M->setMaxLength(std::numeric_limits<int>::max());
+        zeile.Edit_Vorrat->setMaxLength(std::numeric_limits<int>::max());
+        zeile.Edit_Vorrat->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(zeile.Edit_Vorrat, &QWidget::customContextMenuRequested, this,
+                [this, i](const QPoint& stelle) {
+                    Abgesichert([this, i, stelle] { Edit_VorratKontextmenue(i, stelle); });
+                });
+        DosisAuswahlEinsetzen(zeile.ListBox_M);
         zeile.Edit_M->installEventFilter(this);
         zeile.Edit_Vorrat->installEventFilter(this);
         connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
@@ -184,11 +202,11 @@ void TForm_Kapsolin::FormActivate() {
     const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(Werte, Heute);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const auto index = static_cast<std::size_t>(i - 1);
-        ZeileNr(i).Edit_M->setText(Text(Werte.Zeilen[index].Medikament));
+        FeldSetzen(ZeileNr(i).Edit_M, Werte.Zeilen[index].Medikament);
         DosisPositionSetzen(i, anfang.DosisPositionen[index]);
-        ZeileNr(i).Edit_Vorrat->setText(Text(Werte.Zeilen[index].Vorrat));
+        FeldSetzen(ZeileNr(i).Edit_Vorrat, Werte.Zeilen[index].Vorrat);
     }
-    Beschriften(ui->Label_Altdatum, Text(Werte.LetztesDatum));
+    Beschriften(ui->Label_Altdatum, Text(kapsolin::AnzeigeText(Werte.LetztesDatum)));
     const kapsolin::AuswertungsErgebnis& auswertung = anfang.Auswertung;
     AuswertungZeigen(auswertung);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
@@ -266,7 +284,13 @@ void TForm_Kapsolin::Speichern() {
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
-    const std::string fehler = kapsolin::Eingabefehler(BildschirmZeilen());
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen = BildschirmZeilen();
+    // The box names each medication as its field shows it; an empty name stays empty.
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        zeilen[static_cast<std::size_t>(i - 1)].Medikament =
+            ZeileNr(i).Edit_M->text().toStdString();
+    }
+    const std::string fehler = kapsolin::Eingabefehler(zeilen);
     if (fehler.empty()) {
         return true;
     }
@@ -319,22 +343,22 @@ void TForm_Kapsolin::ZeileVerschieben(int richtung) {
 }
 
 void TForm_Kapsolin::ZeilenTauschen(int k, int j) {
+    // Name and stock travel as bytes, so a name read from the file keeps its bytes in its new row.
     struct Anzeige {
-        QString name;
-        std::string dosis;
-        QString vorrat, tage, datum;
+        std::string name, dosis, vorrat;
+        QString tage, datum;
         Ampelfarbe farbe;
     };
     const auto lesen = [this](int zeile) {
         const Zeile& z = ZeileNr(zeile);
-        return Anzeige{z.Edit_M->text(),     GewaehlteDosis(zeile), z.Edit_Vorrat->text(),
+        return Anzeige{FeldText(z.Edit_M),   GewaehlteDosis(zeile), FeldText(z.Edit_Vorrat),
                        z.Label_Tage->text(), z.Label_Datum->text(), z.Shape->Fuellfarbe()};
     };
     const auto schreiben = [this](int zeile, const Anzeige& anzeige) {
         Zeile& z = ZeileNr(zeile);
-        z.Edit_M->setText(anzeige.name);
+        FeldSetzen(z.Edit_M, anzeige.name);
         DosisPositionSetzen(zeile, kapsolin::DosisIndex(anzeige.dosis));
-        z.Edit_Vorrat->setText(anzeige.vorrat);
+        FeldSetzen(z.Edit_Vorrat, anzeige.vorrat);
         z.Label_Tage->setText(anzeige.tage);
         z.Label_Datum->setText(anzeige.datum);
         z.Shape->FuellfarbeSetzen(anzeige.farbe);
@@ -374,6 +398,50 @@ void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
     ui->Button_Bearbeiten->click();
 }
 
+// The field's own menu, with "Packung hinzufügen…" on top where the row has a name.
+void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
+    QLineEdit* feld = ZeileNr(zeile).Edit_Vorrat;
+    const std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
+    QAction* packung = nullptr;
+    if (!ZeileNr(zeile).Edit_M->text().isEmpty()) {
+        QAction* erster = menue->actions().value(0);
+        packung = new QAction("Packung hinzufügen…", menue.get());
+        menue->insertAction(erster, packung);
+        menue->insertSeparator(erster);
+    }
+    // Acted on after the menu has closed, so the dialog does not run inside the menu's loop.
+    if (menue->exec(feld->mapToGlobal(stelle)) == packung && packung != nullptr) {
+        PackungHinzufuegen(zeile);
+    }
+}
+
+// Adds a bought pack to the stock as shown and enters edit mode as a dose pick does; days, date
+// and light follow with the save.
+void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
+    Zeile& z = ZeileNr(zeile);
+    const QString name = z.Edit_M->text();
+    const std::optional<std::int32_t> vorrat = kapsolin::ZahlAusText(FeldText(z.Edit_Vorrat));
+    if (!vorrat) {
+        FehlerZeigen("Der aktuelle Vorrat von " + name +
+                     " ist keine Zahl.\r\nBitte zuerst den Vorrat als Zahl eintragen.");
+        return;
+    }
+    PackungDialog dialog(name, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::optional<std::int32_t> summe =
+        kapsolin::VorratMitPackung(*vorrat, dialog.Tabletten());
+    if (!summe) {
+        FehlerZeigen("Der Vorrat von " + name + " wäre mit dieser Packung zu groß.");
+        return;
+    }
+    FeldSetzen(z.Edit_Vorrat, kapsolin::DezimalText(*summe));
+    if (!Bearbeitungsmodus) {
+        ui->Button_Bearbeiten->click();
+    }
+}
+
 kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
     std::array<std::string, kapsolin::AnzahlZeilen> dosen;
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
@@ -404,7 +472,7 @@ void TForm_Kapsolin::ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzei
     Zeile& z = ZeileNr(zeile);
     if (anzeige.Gefuellt) {
         Werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Vorrat = anzeige.Vorrat;
-        z.Edit_Vorrat->setText(Text(anzeige.Vorrat));
+        FeldSetzen(z.Edit_Vorrat, anzeige.Vorrat);
         z.Label_Tage->setText(Text(anzeige.Tage));
         z.Label_Datum->setText(Text(anzeige.Datum));
     }
@@ -429,8 +497,8 @@ TForm_Kapsolin::BildschirmZeilen() const {
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen;
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
-        zeilen[static_cast<std::size_t>(i - 1)] = {
-            z.Edit_M->text().toStdString(), GewaehlteDosis(i), z.Edit_Vorrat->text().toStdString()};
+        zeilen[static_cast<std::size_t>(i - 1)] = {FeldText(z.Edit_M), GewaehlteDosis(i),
+                                                   FeldText(z.Edit_Vorrat)};
     }
     return zeilen;
 }

@@ -68,6 +68,8 @@ private:
     void Edit_VorratEnter(int zeile);
     void ZeileMarkieren(int zeile);
     void ListBox_MSelectionChange(int zeile);
+    void Edit_VorratKontextmenue(int zeile, const QPoint& stelle);
+    void PackungHinzufuegen(int zeile);
     kapsolin::AuswertungsErgebnis Auswertung();
     void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();

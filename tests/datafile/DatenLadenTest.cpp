@@ -188,8 +188,8 @@ TEST(Zeilenleser, asksForNoMoreDataAfterCtrlZ) {
     EXPECT_EQ(werte, erwartet);
 }
 
-// The line-end search goes through a block 16 bytes at a time: a line end must be found at every
-// offset, for each line-end byte, both when skipping a junk line and when reading a value.
+// A line end must be found at every offset, for each line-end byte, both when skipping a junk line
+// and when reading a value: while a key is still open and after it.
 TEST(Zeilenleser, findsLineEndsAtEveryOffset) {
     const std::string_view zeilenenden[] = {"\n", "\r", "\r\n"};
     for (std::size_t laenge = 0; laenge < 50; ++laenge) {

@@ -1,6 +1,10 @@
 #include "Datum.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using namespace kapsolin;
 using namespace std::chrono;
@@ -100,3 +104,49 @@ TEST(JetztLokal, liesBetweenTwoReadingsOfTheSystemClock) {
     EXPECT_GT(jetzt, utcVorher - 14.0 / 24 - 1.0 / 86400);
     EXPECT_LT(jetzt, utcNachher + 14.0 / 24 + 1.0 / 86400);
 }
+
+#ifndef _WIN32
+// Sets the process time zone for one test and puts the previous one back. Zone names in TZ are a
+// POSIX facility.
+class Zeitzone : public testing::Test {
+protected:
+    void TearDown() override {
+        if (m_vorher) {
+            setenv("TZ", m_vorher->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    void Setzen(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_vorher =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+};
+
+TEST_F(Zeitzone, localDateIsTheDateOfTheZoneNotOfUtc) {
+    const struct {
+        const char* zone;
+        sys_time<milliseconds> zeitpunkt;
+        Datumswert lokal;
+    } faelle[] = {
+        // UTC+14: late morning in UTC is already the next day.
+        {"Pacific/Kiritimati", sys_days{2026y / March / 10} + hours{11} + minutes{30},
+         DatumswertVon(2026y / March / 11, hours{1} + minutes{30})},
+        // UTC-11: early morning in UTC is still the day before.
+        {"Pacific/Pago_Pago", sys_days{2026y / March / 10} + hours{5} + milliseconds{250},
+         DatumswertVon(2026y / March / 9, hours{18} + milliseconds{250})},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.zone);
+        Setzen(fall.zone);
+        const Datumswert wert = LokalerDatumswert(fall.zeitpunkt);
+        EXPECT_EQ(DatumText(wert), DatumText(fall.lokal));
+        EXPECT_NEAR(wert, fall.lokal, 1e-9);
+    }
+}
+#endif

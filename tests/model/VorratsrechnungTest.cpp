@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace kapsolin;
 
@@ -51,6 +52,30 @@ TEST(TextZuZahl, readsSignedDecimalIntegersOnly) {
     for (const auto& fall : faelle) {
         SCOPED_TRACE("\"" + fall.text + "\"");
         EXPECT_EQ(TextZuZahl(fall.text), fall.zahl);
+    }
+}
+
+TEST(ZahlAusText, tellsAZeroFromATextThatIsNoNumber) {
+    const struct {
+        std::string text;
+        std::optional<std::int32_t> zahl;
+    } faelle[] = {
+        {"0", 0},
+        {"-0", 0},
+        {" +000", 0},
+        {"4294967296", 0},
+        {"-17", -17},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"12 ", std::nullopt},
+        {"-", std::nullopt},
+        {std::string(256, '0'), std::nullopt},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE("\"" + fall.text + "\"");
+        EXPECT_EQ(ZahlAusText(fall.text), fall.zahl);
+        EXPECT_EQ(TextZuZahl(fall.text), fall.zahl.value_or(0));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 using kapsolin::Ampelfarbe;
 
@@ -24,6 +25,7 @@ TEST_F(BearbeitenTest, buttonEntersEditModeAndChangesNothingElse) {
     DateiSchreiben(ZweiZeilen);
     Starten();
     QWidget* fokus = QApplication::focusWidget();
+    ASSERT_EQ(fokus, Element("Button_Bearbeiten"));
     ASSERT_FALSE(ImBearbeitungsmodus());
 
     Klicken("Button_Bearbeiten");
@@ -39,9 +41,7 @@ TEST_F(BearbeitenTest, buttonEntersEditModeAndChangesNothingElse) {
     EXPECT_EQ(Name(1)->text(), "Ramipril");
     EXPECT_EQ(GewaehlteDosis(1), "1 tgl.");
     EXPECT_EQ(Vorrat(1)->text(), "20");
-    if (fokus != Element("Button_Bearbeiten")) {
-        EXPECT_EQ(QApplication::focusWidget(), fokus);
-    }
+    EXPECT_EQ(QApplication::focusWidget(), fokus);
     EXPECT_EQ(DateiLesen(), ZweiZeilen);
 }
 
@@ -96,4 +96,99 @@ TEST_F(BearbeitenTest, pickingInEditModeKeepsEditMode) {
     DosisWaehlen(1, 0);
     EXPECT_TRUE(ImBearbeitungsmodus());
     EXPECT_EQ(GewaehlteDosis(1), "wählen");
+}
+
+TEST_F(BearbeitenTest, returnAndEnterPressTheFocusedButtonAsSpaceDoes) {
+    DateiSchreiben(Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                           "Vorrat1=20", "Medikament2=Leer", "Einnahme2=2 tgl.", "Vorrat2=5"}));
+    Starten();
+    ASSERT_TRUE(Element("Button_Bearbeiten")->hasFocus());
+
+    // Return, Return: into edit mode, then saved.
+    TasteDruecken(Qt::Key_Return);
+    EXPECT_TRUE(ImBearbeitungsmodus());
+    TasteDruecken(Qt::Key_Return);
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    EXPECT_EQ(DateiLesen()->substr(0, 23), "LetztesDatum=10.03.2026");
+    EXPECT_TRUE(beobachter.boxen.empty());
+
+    // The keypad's Enter and Space do the same on the arrow buttons.
+    Fokussieren(Name(1));
+    Fokussieren(Element("Button_runter"));
+    TasteDruecken(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(ImBearbeitungsmodus());
+    EXPECT_EQ(Name(2)->text(), "Ramipril");
+    Fokussieren(Element("Button_hoch"));
+    TasteDruecken(Qt::Key_Space);
+    EXPECT_EQ(Name(1)->text(), "Ramipril");
+    Fokussieren(Element("Button_runter"));
+    TasteDruecken(Qt::Key_Return);
+    EXPECT_EQ(Name(2)->text(), "Ramipril");
+
+    QPushButton* ende = Element<QPushButton>("Button_Ende");
+    int gedrueckt = 0;
+    QObject::connect(ende, &QPushButton::clicked, [&gedrueckt] { ++gedrueckt; });
+    Fokussieren(ende);
+    TasteDruecken(Qt::Key_Return);
+    EXPECT_EQ(gedrueckt, 1);
+}
+
+TEST_F(BearbeitenTest, returnInAFieldChangesNothing) {
+    DateiSchreiben(ZweiZeilen);
+    Starten();
+    Klicken("Button_Bearbeiten");
+    for (QLineEdit* feld : {Name(1), Vorrat(1)}) {
+        SCOPED_TRACE(feld->objectName().toStdString());
+        Fokussieren(feld);
+        TasteDruecken(Qt::Key_Return);
+        TasteDruecken(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(ImBearbeitungsmodus());
+        EXPECT_TRUE(feld->hasFocus());
+    }
+    EXPECT_EQ(Name(1)->text(), "Ramipril");
+    EXPECT_EQ(Vorrat(1)->text(), "20");
+    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_EQ(DateiLesen(), ZweiZeilen);
+}
+
+TEST_F(BearbeitenTest, aDoseListKeepsItsPick) {
+    DateiSchreiben(ZweiZeilen);
+    Starten();
+    QListWidget* liste = Dosis(1);
+    QWidget* flaeche = liste->viewport();
+    const QRect eintrag = liste->visualItemRect(liste->selectedItems().value(0));
+    const QPoint darueber(eintrag.center().x(), eintrag.top() - 2);
+    const QPoint darunter(eintrag.center().x(), eintrag.bottom() + 2);
+    ASSERT_TRUE(flaeche->rect().contains(darueber));
+    ASSERT_TRUE(flaeche->rect().contains(darunter));
+    ASSERT_FALSE(liste->indexAt(darueber).isValid());
+    ASSERT_FALSE(liste->indexAt(darunter).isValid());
+
+    const struct {
+        const char* was;
+        std::function<void()> tun;
+    } faelle[] = {
+        {"Ctrl+click on the entry",
+         [&] {
+             QTest::mouseClick(flaeche, Qt::LeftButton, Qt::ControlModifier, eintrag.center());
+         }},
+        {"Ctrl+Space", [&] { QTest::keyClick(liste, Qt::Key_Space, Qt::ControlModifier); }},
+        {"click above the entry",
+         [&] { QTest::mouseClick(flaeche, Qt::LeftButton, {}, darueber); }},
+        {"click below the entry",
+         [&] { QTest::mouseClick(flaeche, Qt::LeftButton, {}, darunter); }},
+    };
+    Fokussieren(liste);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fall.tun();
+        EXPECT_EQ(GewaehlteDosis(1), "1 tgl.");
+        EXPECT_FALSE(ImBearbeitungsmodus());
+    }
+    // Another entry is still picked as before, and then kept as well.
+    QTest::keyClick(liste, Qt::Key_Down);
+    EXPECT_EQ(GewaehlteDosis(1), "2 tgl.");
+    EXPECT_TRUE(ImBearbeitungsmodus());
+    QTest::keyClick(liste, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(GewaehlteDosis(1), "2 tgl.");
 }

@@ -1,7 +1,9 @@
 #include "Fenster.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
@@ -12,8 +14,52 @@ BoxBeobachter::BoxBeobachter() {
 
 void BoxBeobachter::Pruefen() {
     for (QWidget* fenster : QApplication::topLevelWidgets()) {
+        if (!fenster->isVisible()) {
+            continue;
+        }
+        if (auto* menue = qobject_cast<QMenu*>(fenster)) {
+            QStringList eintraege;
+            QAction* gewaehlt = nullptr;
+            for (QAction* eintrag : menue->actions()) {
+                if (!eintrag->isSeparator()) {
+                    eintraege << eintrag->text();
+                }
+                if (!menuewahl.isEmpty() && eintrag->text() == menuewahl) {
+                    gewaehlt = eintrag;
+                }
+            }
+            menues.push_back(eintraege);
+            if (gewaehlt != nullptr) {
+                menue->setActiveAction(gewaehlt);
+                QTest::keyClick(menue, Qt::Key_Return);
+            } else {
+                QTest::keyClick(menue, Qt::Key_Escape);
+            }
+            continue;
+        }
+        auto* dialog = qobject_cast<QDialog*>(fenster);
+        if (dialog != nullptr && qobject_cast<QMessageBox*>(fenster) == nullptr) {
+            GezeigterDialog gezeigt{dialog->windowTitle(), {}, {}};
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                gezeigt.texte << label->text();
+            }
+            for (const QPushButton* knopf : dialog->findChildren<QPushButton*>()) {
+                gezeigt.knoepfe << knopf->text();
+            }
+            dialoge.push_back(gezeigt);
+            QLineEdit* feld = dialog->findChild<QLineEdit*>();
+            const DialogAntwort antwort =
+                antworten.empty() ? DialogAntwort{{}, Qt::Key_Escape} : antworten.front();
+            if (!antworten.empty()) {
+                antworten.pop_front();
+            }
+            QWidget* ziel = feld != nullptr ? static_cast<QWidget*>(feld) : dialog;
+            QTest::keyClicks(ziel, antwort.eingabe);
+            QTest::keyClick(ziel, antwort.taste);
+            continue;
+        }
         auto* box = qobject_cast<QMessageBox*>(fenster);
-        if (box == nullptr || !box->isVisible()) {
+        if (box == nullptr) {
             continue;
         }
         boxen.push_back({box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()),
@@ -97,6 +143,15 @@ void FensterTest::DosisWaehlen(int zeile, int position) {
     liste->scrollToItem(eintrag, QAbstractItemView::PositionAtTop);
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
                       liste->visualItemRect(eintrag).center());
+}
+
+void FensterTest::Rechtsklick(QWidget* element) {
+    const QPoint stelle = element->mapTo(fenster.get(), element->rect().center());
+    QTest::mouseClick(fenster->windowHandle(), Qt::RightButton, {}, stelle);
+}
+
+void FensterTest::TasteDruecken(Qt::Key taste, Qt::KeyboardModifiers tasten) {
+    QTest::keyClick(fenster->windowHandle(), taste, tasten);
 }
 
 bool FensterTest::Gelb(QWidget* element, QPalette::ColorRole rolle) {

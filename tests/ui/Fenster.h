@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-// Readable failure messages for texts.
+// Failures show texts as text, not as a list of UTF-16 units.
 inline void PrintTo(const QString& text, std::ostream* aus) {
     *aus << testing::PrintToString(text.toStdString());
 }
@@ -33,11 +34,30 @@ struct GezeigteBox {
     bool ohneSymbol;
 };
 
-// Reads and closes every message box as soon as it is shown, the way a user presses OK.
+// What another dialog showed: its title, its labels' texts and its buttons' captions.
+struct GezeigterDialog {
+    QString titel;
+    QStringList texte;
+    QStringList knoepfe;
+};
+
+// What the user types into a dialog's line edit, and the key pressed after it.
+struct DialogAntwort {
+    QString eingabe;
+    Qt::Key taste;
+};
+
+// Reads and closes every message box as soon as it is shown, the way a user presses OK. A context
+// menu gets its entries recorded and `menuewahl` picked (Escape when it has none); another dialog
+// gets the next of `antworten` typed in (Escape when none is left).
 class BoxBeobachter : public QObject {
 public:
     BoxBeobachter();
     std::vector<GezeigteBox> boxen;
+    std::vector<QStringList> menues;
+    QString menuewahl;
+    std::vector<GezeigterDialog> dialoge;
+    std::deque<DialogAntwort> antworten;
 
 private:
     void Pruefen();
@@ -83,6 +103,10 @@ protected:
     void Eintippen(QLineEdit* feld, const QString& text);
     // Picks the dose as a user does: scrolls the list to it and clicks it.
     void DosisWaehlen(int zeile, int position);
+    // A right click on the element, through the window as the desktop delivers it.
+    void Rechtsklick(QWidget* element);
+    // A key pressed on the window: it goes to whatever has the focus.
+    void TasteDruecken(Qt::Key taste, Qt::KeyboardModifiers tasten = Qt::NoModifier);
 
     static bool Gelb(QWidget* element, QPalette::ColorRole rolle);
     static bool Standardfarbe(QWidget* element, QPalette::ColorRole rolle);

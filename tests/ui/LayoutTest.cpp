@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <limits>
 
 using kapsolin::Ampelfarbe;
 
@@ -35,16 +36,6 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
         {"Label_Altdatum", "QLabel", {350, 8, 0, 18}},
         {"Label2", "QLabel", {16, 40, 0, 19}},
         {"Label7", "QLabel", {589, 40, 0, 19}},
-        {"Edit_M1", "QLineEdit", {16, 78, 264, 26}},
-        {"ListBox_M1", "QListWidget", {288, 77, 100, 25}},
-        {"ListBox_M2", "QListWidget", {288, 112, 100, 25}},
-        {"Edit_Vorrat1", "QLineEdit", {405, 78, 72, 26}},
-        {"Label_Tage1", "QLabel", {504, 83, 40, 18}},
-        {"Label_Tage2", "QLabel", {506, 117, 40, 18}},
-        {"Label_Datum10", "QLabel", {589, 373, 80, 18}},
-        {"Shape1", "Kreis", {685, 77, 33, 25}},
-        {"Edit_M10", "QLineEdit", {16, 368, 264, 26}},
-        {"Shape10", "Kreis", {685, 367, 33, 25}},
         {"Label_Mitteilung", "QLabel", {16, 408, 0, 18}},
         {"Button_Ende", "QPushButton", {565, 472, 131, 25}},
         {"Panel_HochRunter", "QFrame", {186, 435, 90, 68}},
@@ -75,6 +66,50 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
     EXPECT_EQ(Element("Button_hoch")->parentWidget(), Element("Panel_HochRunter"));
     EXPECT_EQ(Element("Button_runter")->parentWidget(), fenster.get());
     EXPECT_EQ(Element("Button_Bearbeiten")->parentWidget(), Element("Panel_Speichern"));
+}
+
+TEST_F(FensterTest, rowControlsSitWhereTheDescriptionPutsThem) {
+    Erzeugen();
+    const int basis[] = {78, 112, 144, 176, 208, 240, 272, 304, 336, 368};
+    const struct {
+        const char* name;
+        const char* klasse;
+        int links, obenAbBasis, breite, hoehe;
+        Qt::Alignment ausrichtung; // horizontal; none for the lists and circles
+    } spalten[] = {
+        {"Edit_M", "QLineEdit", 16, 0, 264, 26, Qt::AlignLeft},
+        {"ListBox_M", "QListWidget", 288, 0, 100, 25, {}},
+        {"Edit_Vorrat", "QLineEdit", 405, 0, 72, 26, Qt::AlignHCenter},
+        {"Label_Tage", "QLabel", 506, 5, 40, 18, Qt::AlignRight},
+        {"Label_Datum", "QLabel", 589, 5, 80, 18, Qt::AlignRight},
+        {"Shape", "Kreis", 685, -1, 33, 25, {}},
+    };
+    for (int zeile = 1; zeile <= 10; ++zeile) {
+        for (const auto& spalte : spalten) {
+            const QString name = spalte.name + QString::number(zeile);
+            SCOPED_TRACE(name.toStdString());
+            QWidget* element = Element(name);
+            ASSERT_NE(element, nullptr);
+            EXPECT_STREQ(element->metaObject()->className(), spalte.klasse);
+            QRect erwartet(spalte.links, basis[zeile - 1] + spalte.obenAbBasis, spalte.breite,
+                           spalte.hoehe);
+            // Row 1's two exceptions.
+            if (name == "ListBox_M1") {
+                erwartet.moveTop(77);
+            } else if (name == "Label_Tage1") {
+                erwartet.moveLeft(504);
+            }
+            EXPECT_EQ(element->parentWidget(), fenster.get());
+            EXPECT_EQ(element->geometry(), erwartet);
+            Qt::Alignment ausrichtung;
+            if (const auto* feld = qobject_cast<QLineEdit*>(element)) {
+                ausrichtung = feld->alignment();
+            } else if (const auto* label = qobject_cast<QLabel*>(element)) {
+                ausrichtung = label->alignment();
+            }
+            EXPECT_EQ(ausrichtung & Qt::AlignHorizontal_Mask, spalte.ausrichtung);
+        }
+    }
 }
 
 TEST_F(FensterTest, controlsHaveTheirFontsCaptionsAndStates) {
@@ -133,7 +168,9 @@ TEST_F(FensterTest, controlsHaveTheirFontsCaptionsAndStates) {
         EXPECT_TRUE(Name(i)->isReadOnly());
         EXPECT_TRUE(Vorrat(i)->isReadOnly());
         EXPECT_TRUE(Name(i)->text().isEmpty());
-        EXPECT_EQ(Name(i)->maxLength(), 32767);
+        // No length limit: a value cut on screen would be saved cut.
+        EXPECT_EQ(Name(i)->maxLength(), std::numeric_limits<int>::max());
+        EXPECT_EQ(Vorrat(i)->maxLength(), std::numeric_limits<int>::max());
         EXPECT_EQ(Name(i)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         EXPECT_EQ(Vorrat(i)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         EXPECT_EQ(Tage(i)->text(), "???");

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using kapsolin::Ampelfarbe;
 
@@ -217,4 +220,60 @@ TEST_F(SpeichernTest, failingRenameOrFlushIsAFailedSave) {
         beobachter.boxen.clear();
         fenster.reset();
     }
+}
+
+TEST_F(SpeichernTest, aValueOfAnyLengthIsSavedWhole) {
+    const std::string lang(40000, 'n');
+    const std::string datei = Zeilen(
+        {"LetztesDatum=10.03.2026", "Medikament1=" + lang + "!", "Einnahme1=1 tgl.", "Vorrat1=20"});
+    DateiSchreiben(datei);
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Fokussieren(Name(2));
+    QApplication::clipboard()->setText(QString::fromStdString(lang.substr(0, 32767)) + "xyz");
+    Name(2)->paste();
+    DosisWaehlen(2, 3);
+    Eintippen(Vorrat(2), "5");
+    Klicken("Button_Bearbeiten");
+    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_EQ(DateiLesen(), datei + Zeilen({"Medikament2=" + lang.substr(0, 32767) + "xyz",
+                                            "Einnahme2=1 tgl.", "Vorrat2=5"}));
+}
+
+TEST_F(SpeichernTest, bytesThatAreNoUtf8ReturnToTheFileUnchanged) {
+    // Names another editor wrote in Windows-1252, saved today so the stocks stay as they are.
+    const std::string baerentraube = "B\xE4rentraube";
+    const std::string datei =
+        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=" + baerentraube, "Einnahme1=1 tgl.",
+                "Vorrat1=20", "Medikament2=Mistel \x96 Tee", "Einnahme2=2 tgl.", "Vorrat2=8"});
+    DateiSchreiben(datei);
+    Starten();
+    EXPECT_EQ(Name(1)->text(), "Bärentraube");
+    EXPECT_EQ(Name(2)->text(), "Mistel – Tee");
+
+    // Saved unchanged, the file keeps its bytes.
+    Klicken("Button_Bearbeiten");
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(DateiLesen(), datei);
+
+    // Moved, the bytes travel with the row; errors name the row as it is shown.
+    Fokussieren(Name(1));
+    Klicken("Button_runter");
+    DosisWaehlen(2, 0);
+    Klicken("Button_Bearbeiten");
+    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(beobachter.boxen[0].text, "Keine Dosis für Bärentraube gewählt\r\n");
+    DosisWaehlen(2, 3);
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Mistel \x96 Tee",
+                                    "Einnahme1=2 tgl.", "Vorrat1=8", "Medikament2=" + baerentraube,
+                                    "Einnahme2=1 tgl.", "Vorrat2=20"}));
+
+    // A name the user changes is saved as the UTF-8 of what the field shows.
+    Klicken("Button_Bearbeiten");
+    Fokussieren(Name(2));
+    Name(2)->end(false);
+    QTest::keyClicks(Name(2), " 2");
+    Klicken("Button_Bearbeiten");
+    EXPECT_NE(DateiLesen()->find("Medikament2=B\xC3\xA4rentraube 2\r\n"), std::string::npos);
 }

@@ -145,26 +145,37 @@ TEST_F(FensterTest, unknownSavingDateDeductsNothingAndSaysSo) {
         "Kein gültiges Speicherdatum in Kapsolin.ini\r\nDie Vorräte wurden nicht angepasst.";
     const struct {
         std::string datumszeilen;
-        std::string vorratText;
-        size_t boxen;
+        std::string vorrat; // as the file holds it, shown as its number
+        QString angezeigt;
     } faelle[] = {
-        {"LetztesDatum=31.02.2026\r\n", "20", 1},
-        {"LetztesDatum=gestern\r\n", "20", 1},
-        {"", "20", 1},
+        {"LetztesDatum=31.02.2026\r\n", "20", "20"},
+        {"LetztesDatum=gestern\r\n", "+35", "35"},
+        {"", " 007", "7"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.datumszeilen);
         beobachter.boxen.clear();
-        DateiSchreiben(fall.datumszeilen +
-                       Zeilen({"Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
+        DateiSchreiben(fall.datumszeilen + Zeilen({"Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                                                   "Vorrat1=" + fall.vorrat}));
         Starten();
-        ASSERT_EQ(beobachter.boxen.size(), fall.boxen);
+        ASSERT_EQ(beobachter.boxen.size(), 1u);
         ErwarteFehlerbox(beobachter.boxen[0], text);
-        EXPECT_EQ(Vorrat(1)->text(), "20");
-        EXPECT_EQ(Tage(1)->text(), "20");
+        EXPECT_EQ(Vorrat(1)->text(), fall.angezeigt);
+        EXPECT_EQ(Tage(1)->text(), fall.angezeigt);
         EXPECT_EQ(Label("Label_Tage")->text(), "0");
         fenster.reset();
     }
+}
+
+TEST_F(FensterTest, aDoseInARowWithoutANameStillDecidesTheSaveInterval) {
+    // Five days after the save; only the unnamed row 2 takes halves: interval 2, one day to go.
+    DateiSchreiben(Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                           "Vorrat1=20", "Einnahme2=" + Halb, "Vorrat2=10"}));
+    Starten();
+    EXPECT_EQ(GewaehlteDosis(2), "½ tgl.");
+    EXPECT_EQ(Label("Label_Tage")->text(), "5");
+    EXPECT_EQ(Licht(11)->Fuellfarbe(), Ampelfarbe::clRed);
+    EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: morgen)");
 }
 
 TEST_F(FensterTest, unknownSavingDateWithoutAnyRowIsNoError) {

@@ -1,6 +1,8 @@
+#include "Farben.h"
 #include "Fenster.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 using kapsolin::Ampelfarbe;
@@ -28,6 +30,16 @@ protected:
     }
     bool ImBearbeitungsmodus() const {
         return Element<QPushButton>("Button_Bearbeiten")->text() == "Speichern";
+    }
+    // The centre of the row's circle as the screen shows it. The window's own pixels: grabbing the
+    // widget would paint it anew and hide a circle that missed its repaint.
+    QColor AufDemBildschirm(int zeile) const {
+        Kreis* licht = Licht(zeile);
+        const QPoint mitte = licht->mapTo(fenster.get(), licht->rect().center());
+        return fenster->screen()
+            ->grabWindow(fenster->winId(), mitte.x(), mitte.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
     }
     // The highlighted row: the one whose two fields are yellow, 0 when none is.
     int MarkierteZeile() const {
@@ -80,6 +92,13 @@ TEST_F(VerschiebenTest, threeUpClicksCarryTheMedicationToTheTop) {
     EXPECT_EQ(ZeileLesen(4), c);
     EXPECT_EQ(ZeileLesen(5), d);
     EXPECT_EQ(MarkierteZeile(), 2);
+    for (int i = 2; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const QColor farbe = *FarbeVon(ZeileLesen(i).licht);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return AufDemBildschirm(i) == farbe; }, 1000))
+            << AufDemBildschirm(i).name().toStdString() << " instead of "
+            << farbe.name().toStdString();
+    }
     EXPECT_TRUE(ImBearbeitungsmodus());
     EXPECT_TRUE(Name(2)->hasFocus());
     EXPECT_TRUE(Name(2)->selectedText().isEmpty());

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree with cpack, then checks its name, control data,
+# contents and conffiles, and that lintian finds no error.
+#   debpaket.sh BUILD_DIR
+set -euo pipefail
+bau=$1
+id=invalid.kapsolin.Kapsolin
+version=1.1.0.0
+
+ziel=$(mktemp -d)
+trap 'rm -rf "$ziel"' EXIT
+cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$ziel" >"$ziel/cpack.log" ||
+    { cat "$ziel/cpack.log" >&2; exit 1; }
+paket=$ziel/kapsolin_${version}_amd64.deb
+[[ -f $paket ]] || { echo "FEHLER: kein $(basename "$paket"):" >&2; ls "$ziel" >&2; exit 1; }
+
+fehler=0
+melden() {
+    echo "FEHLER: $*" >&2
+    fehler=1
+}
+
+feld() { dpkg-deb -f "$paket" "$1"; }
+[[ $(feld Package) == kapsolin ]] || melden "Package: $(feld Package)"
+[[ $(feld Version) == "$version" ]] || melden "Version: $(feld Version)"
+[[ $(feld Architecture) == amd64 ]] || melden "Architecture: $(feld Architecture)"
+[[ $(feld Section) == utils ]] || melden "Section: $(feld Section)"
+[[ $(feld Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || melden "Maintainer: $(feld Maintainer)"
+[[ $(feld Description | head -n1) == "Vorrat an Medikamenten im Blick behalten" ]] ||
+    melden "Description: $(feld Description | head -n1)"
+(($(feld Description | wc -l) > 1)) || melden "Description ohne lange Beschreibung"
+# The shared-library scan, not a hand-written list, names what the program links.
+abhaengig=$(feld Depends | tr ',' '\n' | awk '{print $1}')
+for bibliothek in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    grep -qxF "$bibliothek" <<<"$abhaengig" || melden "Depends ohne $bibliothek: $(feld Depends)"
+done
+
+inhalt=$(dpkg-deb -c "$paket" | awk '{print $1, $6}')
+for datei in usr/bin/kapsolin usr/share/applications/$id.desktop \
+    usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg \
+    usr/share/icons/hicolor/48x48/apps/$id.png usr/share/doc/kapsolin/copyright \
+    usr/share/doc/kapsolin/changelog.gz usr/share/man/man1/kapsolin.1.gz; do
+    grep -q " \./$datei$" <<<"$inhalt" || melden "fehlt im Paket: $datei"
+done
+grep -q '^-rwxr-xr-x \./usr/bin/kapsolin$' <<<"$inhalt" || melden "usr/bin/kapsolin nicht 755"
+grep -v -E ' \./(usr/)?$| \./(usr/bin|usr/share|etc)/' <<<"$inhalt" | grep . &&
+    melden "Dateien ausserhalb von /usr/bin, /usr/share und /etc"
+grep -q ' \./usr/local' <<<"$inhalt" && melden "Dateien unter /usr/local"
+
+# Every file under /etc is a conffile, and only those.
+mkdir "$ziel/steuerung"
+dpkg-deb -e "$paket" "$ziel/steuerung"
+unter_etc=$(awk '$1 !~ /^d/ && $2 ~ /^\.\/etc\// {print substr($2, 2)}' <<<"$inhalt" | sort)
+conffiles=$(sort "$ziel/steuerung/conffiles" 2>/dev/null || true)
+[[ $unter_etc == "$conffiles" ]] ||
+    melden "conffiles ($conffiles) passen nicht zu den Dateien unter /etc ($unter_etc)"
+
+# Warnings may stay; errors may not.
+lintian --fail-on error --tag-display-limit 0 "$paket" || melden "lintian meldet Fehler"
+
+exit $fehler
