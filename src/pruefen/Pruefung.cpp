@@ -3,6 +3,7 @@
 #include "Anfangsanzeige.h"
 #include "Dosis.h"
 #include "Vorratsrechnung.h"
+#include "Zeichensatz.h"
 
 #include <algorithm>
 #include <array>
@@ -48,7 +49,7 @@ std::string Tageszahl(std::int32_t tage, std::string_view einzahl, std::string_v
 Pruefergebnis Pruefen(const GespeicherteWerte& werte, Datumswert heute) {
     const AnfangsanzeigeErgebnis anfang = Anfangsanzeige(werte, heute);
     Pruefergebnis ergebnis{.Zeilen = {},
-                           .LetztesDatum = werte.LetztesDatum,
+                           .LetztesDatum = AnzeigeText(werte.LetztesDatum),
                            .SpeicherdatumBekannt = anfang.Auswertung.SpeicherdatumBekannt,
                            .TageVergangen = anfang.Auswertung.TageVergangen,
                            .Status = StatusGruen};
@@ -58,7 +59,7 @@ Pruefergebnis Pruefen(const GespeicherteWerte& werte, Datumswert heute) {
             continue;
         }
         ergebnis.Zeilen.push_back(
-            {.Name = werte.Zeilen[i].Medikament,
+            {.Name = AnzeigeText(werte.Zeilen[i].Medikament),
              .Dosis = std::string(Dosisliste[static_cast<std::size_t>(anfang.DosisPositionen[i])]),
              .Vorrat = anzeige.Vorrat,
              .Tage = anzeige.Tage,

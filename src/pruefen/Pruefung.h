@@ -22,7 +22,7 @@ inline constexpr int StatusFalscherAufruf = 64;
 
 // One named row as the window shows it at start.
 struct PruefZeile {
-    std::string Name;
+    std::string Name;  // as the window shows it: bytes that are no UTF-8 read as Windows-1252
     std::string Dosis; // the entry the dose list shows, "wählen" for an unknown dose
     std::string Vorrat;
     std::string Tage;

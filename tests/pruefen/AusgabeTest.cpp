@@ -87,6 +87,11 @@ TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWors
          "Ramipril  1 tgl.  39  39  18.04.2026  grün\n"
          "Speicherdatum 12.03.2026, 1 Tag vergangen\n",
          0},
+        {"name in Windows-1252",
+         "Süßholz  1 tgl.   5   5  15.03.2026  rot\n"
+         "Lakritz  1 tgl.  40  40  19.04.2026  grün\n"
+         "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
+         2},
         {"no rows", "Speicherdatum 10.03.2026, 0 Tage vergangen\n", 0},
         {"empty file", "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n", 0},
     };

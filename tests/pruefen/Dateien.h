@@ -52,6 +52,10 @@ inline const Datenfall Datenfaelle[] = {
      Datei({"LetztesDatum=31.02.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"})},
     {"saving date in the future",
      Datei({"LetztesDatum=12.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=40"})},
+    // An editor on Windows may save a name in Windows-1252; the window shows it as such.
+    {"name in Windows-1252",
+     Datei({"LetztesDatum=10.03.2026", "Medikament1=S\xFC\xDFholz", "Einnahme1=1 tgl.", "Vorrat1=5",
+            "Medikament2=Lakritz", "Einnahme2=1 tgl.", "Vorrat2=40"})},
     {"no rows", Datei({"LetztesDatum=10.03.2026", "Einnahme1=1 tgl.", "Vorrat1=5"})},
     {"empty file", ""},
 };
