@@ -84,14 +84,14 @@ QIcon Programmsymbol() {
 TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinMaxButtonsHint),
-      ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
+      m_ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
       m_datenordner(std::move(datenordner)) {
-    ui->setupUi(this);
-    SchriftenSetzen(*ui);
+    m_ui->setupUi(this);
+    SchriftenSetzen(*m_ui);
     // The style draws a button's outline from its window colour: the buttons on the panels keep
     // the ordinary one, so a coloured panel frames them without tinting their edge.
-    Einfaerben(ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
-    Einfaerben(ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
+    Einfaerben(m_ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
+    Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     setWindowIcon(Programmsymbol());
     BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here.
@@ -99,7 +99,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
-    m_hinweisLinks = ui->Label_Speichermitteilung->x();
+    m_hinweisLinks = m_ui->Label_Speichermitteilung->x();
     MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
     auto* einzeilig = new EinzeiligPruefer(this);
@@ -132,13 +132,13 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
         connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
                 [this, i] { Abgesichert([this, i] { ListBox_MSelectionChange(i); }); });
     }
-    connect(ui->Button_Bearbeiten, &QPushButton::clicked, this,
+    connect(m_ui->Button_Bearbeiten, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_BearbeitenClick(); }); });
-    connect(ui->Button_Ende, &QPushButton::clicked, this,
+    connect(m_ui->Button_Ende, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_EndeClick(); }); });
-    connect(ui->Button_hoch, &QPushButton::clicked, this,
+    connect(m_ui->Button_hoch, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_hochClick(); }); });
-    connect(ui->Button_runter, &QPushButton::clicked, this,
+    connect(m_ui->Button_runter, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_runterClick(); }); });
 }
 
@@ -182,12 +182,12 @@ bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void TForm_Kapsolin::FormActivate() {
-    IniPfad = kapsolin::IniPfadImOrdner(m_datenordner.toStdString());
-    Heute = m_uhr();
-    HeuteText = kapsolin::DatumText(Heute);
-    Beschriften(ui->Label_Datum, Text(HeuteText));
+    m_IniPfad = kapsolin::IniPfadImOrdner(m_datenordner.toStdString());
+    m_Heute = m_uhr();
+    m_HeuteText = kapsolin::DatumText(m_Heute);
+    Beschriften(m_ui->Label_Datum, Text(m_HeuteText));
 
-    const kapsolin::DateiErgebnis geladen = kapsolin::DatenLaden(IniPfad, Werte);
+    const kapsolin::DateiErgebnis geladen = kapsolin::DatenLaden(m_IniPfad, m_werte);
     if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
         FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
         ErsteBenutzungAnzeigen();
@@ -199,40 +199,40 @@ void TForm_Kapsolin::FormActivate() {
         return;
     }
 
-    const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(Werte, Heute);
+    const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(m_werte, m_Heute);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const auto index = static_cast<std::size_t>(i - 1);
-        FeldSetzen(ZeileNr(i).Edit_M, Werte.Zeilen[index].Medikament);
+        FeldSetzen(ZeileNr(i).Edit_M, m_werte.Zeilen[index].Medikament);
         DosisPositionSetzen(i, anfang.DosisPositionen[index]);
-        FeldSetzen(ZeileNr(i).Edit_Vorrat, Werte.Zeilen[index].Vorrat);
+        FeldSetzen(ZeileNr(i).Edit_Vorrat, m_werte.Zeilen[index].Vorrat);
     }
-    Beschriften(ui->Label_Altdatum, Text(kapsolin::AnzeigeText(Werte.LetztesDatum)));
+    Beschriften(m_ui->Label_Altdatum, Text(kapsolin::AnzeigeText(m_werte.LetztesDatum)));
     const kapsolin::AuswertungsErgebnis& auswertung = anfang.Auswertung;
     AuswertungZeigen(auswertung);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         ZeileZeigen(i, anfang.Zeilen[static_cast<std::size_t>(i - 1)]);
     }
     const bool zeileGefuellt =
-        std::any_of(Werte.Zeilen.begin(), Werte.Zeilen.end(),
+        std::any_of(m_werte.Zeilen.begin(), m_werte.Zeilen.end(),
                     [](const kapsolin::GespeicherteZeile& z) { return !z.Medikament.empty(); });
     if (!auswertung.SpeicherdatumBekannt && zeileGefuellt) {
         FehlerZeigen("Kein gültiges Speicherdatum in Kapsolin.ini\r\n"
                      "Die Vorräte wurden nicht angepasst.");
     }
-    ui->Button_Bearbeiten->setFocus();
+    m_ui->Button_Bearbeiten->setFocus();
 }
 
 void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
-    ui->Button_Bearbeiten->click();
+    m_ui->Button_Bearbeiten->click();
     MitteilungSetzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
-    ui->Label_Speichermitteilung->setVisible(false);
-    Bearbeitungsmodus = true;
-    Einfaerben(ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
-    ui->Button_Bearbeiten->setText("Speichern");
+    m_ui->Label_Speichermitteilung->setVisible(false);
+    m_Bearbeitungsmodus = true;
+    Einfaerben(m_ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
+    m_ui->Button_Bearbeiten->setText("Speichern");
 }
 
 void TForm_Kapsolin::Button_BearbeitenClick() {
-    if (Bearbeitungsmodus) {
+    if (m_Bearbeitungsmodus) {
         Speichern();
     } else {
         ModusAnzeigen(true);
@@ -245,11 +245,11 @@ void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
         zeile.Edit_M->setReadOnly(!bearbeiten);
         zeile.Edit_Vorrat->setReadOnly(!bearbeiten);
     }
-    ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
+    m_ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
     const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
-    Einfaerben(ui->Panel_Speichern, QPalette::Window, farbe);
+    Einfaerben(m_ui->Panel_Speichern, QPalette::Window, farbe);
     MitteilungSetzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
-    Bearbeitungsmodus = bearbeiten;
+    m_Bearbeitungsmodus = bearbeiten;
 }
 
 // The file is written before anything else changes, so a failed write leaves the window in edit
@@ -265,22 +265,22 @@ void TForm_Kapsolin::Speichern() {
     if (!Fehlerkontrolle()) {
         return;
     }
-    kapsolin::GespeicherteWerte neu = Werte;
+    kapsolin::GespeicherteWerte neu = m_werte;
     neu.Zeilen = BildschirmZeilen();
     const kapsolin::DateiErgebnis gespeichert =
-        kapsolin::DatenSpeichern(IniPfad, neu, HeuteText, kapsolin::DatenordnerAnlegen());
+        kapsolin::DatenSpeichern(m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen());
     if (!gespeichert.Erledigt()) {
         FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
         return;
     }
     ModusAnzeigen(false);
-    Werte = std::move(neu);
-    Werte.LetztesDatum = HeuteText;
+    m_werte = std::move(neu);
+    m_werte.LetztesDatum = m_HeuteText;
     Auswertung();
-    TageVergangen = 0;
+    m_TageVergangen = 0;
     VorratAnpassen();
-    Beschriften(ui->Label_Altdatum, Text(kapsolin::DatumText(Heute)));
-    Beschriften(ui->Label_Tage, "0");
+    Beschriften(m_ui->Label_Altdatum, Text(kapsolin::DatumText(m_Heute)));
+    Beschriften(m_ui->Label_Tage, "0");
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
@@ -301,12 +301,13 @@ bool TForm_Kapsolin::Fehlerkontrolle() {
 // The font here runs a little wider than the one the layout was drawn for: a long message pushes
 // the save hint to its right instead of running under it.
 void TForm_Kapsolin::MitteilungSetzen(const QString& text, Ampelfarbe farbe) {
-    Beschriften(ui->Label_Mitteilung, text);
-    Einfaerben(ui->Label_Mitteilung, QPalette::WindowText, farbe);
+    Beschriften(m_ui->Label_Mitteilung, text);
+    Einfaerben(m_ui->Label_Mitteilung, QPalette::WindowText, farbe);
     constexpr int Abstand = 8;
-    QLabel* hinweis = ui->Label_Speichermitteilung;
-    hinweis->move(std::max(m_hinweisLinks, ui->Label_Mitteilung->geometry().right() + 1 + Abstand),
-                  hinweis->y());
+    QLabel* hinweis = m_ui->Label_Speichermitteilung;
+    hinweis->move(
+        std::max(m_hinweisLinks, m_ui->Label_Mitteilung->geometry().right() + 1 + Abstand),
+        hinweis->y());
 }
 
 // Ends without saving or asking: what was typed and not saved is dropped.
@@ -323,12 +324,12 @@ void TForm_Kapsolin::Button_runterClick() {
 }
 
 void TForm_Kapsolin::ZeileVerschieben(int richtung) {
-    if (!Bearbeitungsmodus) {
-        ui->Button_Bearbeiten->click();
+    if (!m_Bearbeitungsmodus) {
+        m_ui->Button_Bearbeiten->click();
     }
     // Read once: the focus move below makes the neighbour current, and that must not count
     // as a second move in the same click.
-    const int k = AktuelleZeile;
+    const int k = m_AktuelleZeile;
     const int j = k + richtung;
     if (k < 1 || k > kapsolin::AnzahlZeilen || j < 1 || j > kapsolin::AnzahlZeilen) {
         return;
@@ -378,8 +379,8 @@ void TForm_Kapsolin::Edit_VorratEnter(int zeile) {
 }
 
 void TForm_Kapsolin::ZeileMarkieren(int zeile) {
-    AktuelleZeile = zeile;
-    Einfaerben(ui->Panel_HochRunter, QPalette::Window, Ampelfarbe::clYellow);
+    m_AktuelleZeile = zeile;
+    Einfaerben(m_ui->Panel_HochRunter, QPalette::Window, Ampelfarbe::clYellow);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const Ampelfarbe farbe = i == zeile ? Ampelfarbe::clYellow : Ampelfarbe::clDefault;
         Einfaerben(ZeileNr(i).Edit_M, QPalette::Base, farbe);
@@ -391,11 +392,11 @@ void TForm_Kapsolin::ZeileMarkieren(int zeile) {
 // selections always match the saved dose or happen in edit mode.
 void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
     const std::string gewaehlt = GewaehlteDosis(zeile);
-    if (gewaehlt == Werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
-        gewaehlt == kapsolin::DosisWaehlen || Bearbeitungsmodus) {
+    if (gewaehlt == m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
+        gewaehlt == kapsolin::DosisWaehlen || m_Bearbeitungsmodus) {
         return;
     }
-    ui->Button_Bearbeiten->click();
+    m_ui->Button_Bearbeiten->click();
 }
 
 // The field's own menu, with "Packung hinzufügen…" on top where the row has a name.
@@ -437,8 +438,8 @@ void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
         return;
     }
     FeldSetzen(z.Edit_Vorrat, kapsolin::DezimalText(*summe));
-    if (!Bearbeitungsmodus) {
-        ui->Button_Bearbeiten->click();
+    if (!m_Bearbeitungsmodus) {
+        m_ui->Button_Bearbeiten->click();
     }
 }
 
@@ -448,30 +449,30 @@ kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
         dosen[static_cast<std::size_t>(i - 1)] = GewaehlteDosis(i);
     }
     kapsolin::AuswertungsErgebnis ergebnis =
-        kapsolin::Auswertung(Werte.LetztesDatum, Heute, Speicherdatum, dosen);
+        kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum, dosen);
     AuswertungZeigen(ergebnis);
     return ergebnis;
 }
 
 void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis) {
-    Speicherdatum = ergebnis.Speicherdatum;
-    TageVergangen = ergebnis.TageVergangen;
-    Beschriften(ui->Label_Tage, Text(ergebnis.TageText));
-    ui->Shape11->FuellfarbeSetzen(ergebnis.Speicherampel);
-    Beschriften(ui->Label_Speichermitteilung, Text(ergebnis.Speicherhinweis));
+    m_Speicherdatum = ergebnis.Speicherdatum;
+    m_TageVergangen = ergebnis.TageVergangen;
+    Beschriften(m_ui->Label_Tage, Text(ergebnis.TageText));
+    m_ui->Shape11->FuellfarbeSetzen(ergebnis.Speicherampel);
+    Beschriften(m_ui->Label_Speichermitteilung, Text(ergebnis.Speicherhinweis));
 }
 
 void TForm_Kapsolin::VorratAnpassen() {
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        ZeileZeigen(i, kapsolin::VorratAnpassen(Werte.Zeilen[static_cast<std::size_t>(i - 1)],
-                                                TageVergangen, Heute));
+        ZeileZeigen(i, kapsolin::VorratAnpassen(m_werte.Zeilen[static_cast<std::size_t>(i - 1)],
+                                                m_TageVergangen, m_Heute));
     }
 }
 
 void TForm_Kapsolin::ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzeige) {
     Zeile& z = ZeileNr(zeile);
     if (anzeige.Gefuellt) {
-        Werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Vorrat = anzeige.Vorrat;
+        m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Vorrat = anzeige.Vorrat;
         FeldSetzen(z.Edit_Vorrat, anzeige.Vorrat);
         z.Label_Tage->setText(Text(anzeige.Tage));
         z.Label_Datum->setText(Text(anzeige.Datum));

@@ -83,7 +83,7 @@ private:
     // Runs a handler so that nothing it throws escapes into the event loop.
     void Abgesichert(const std::function<void()>& handler);
 
-    std::unique_ptr<Ui::TForm_Kapsolin> ui;
+    std::unique_ptr<Ui::TForm_Kapsolin> m_ui;
     std::array<Zeile, kapsolin::AnzahlZeilen> m_zeilen{};
     kapsolin::Uhr m_uhr;
     QString m_datenordner;
@@ -91,12 +91,12 @@ private:
     int m_hinweisLinks = 0;
     bool m_startLesefehler = false;
 
-    kapsolin::GespeicherteWerte Werte;
-    kapsolin::Datumswert Heute = 0;
-    std::string HeuteText;
-    std::string IniPfad;
-    kapsolin::Datumswert Speicherdatum = 0;
-    std::int32_t TageVergangen = 0;
-    bool Bearbeitungsmodus = false;
-    int AktuelleZeile = 0;
+    kapsolin::GespeicherteWerte m_werte;
+    kapsolin::Datumswert m_Heute = 0;
+    std::string m_HeuteText;
+    std::string m_IniPfad;
+    kapsolin::Datumswert m_Speicherdatum = 0;
+    std::int32_t m_TageVergangen = 0;
+    bool m_Bearbeitungsmodus = false;
+    int m_AktuelleZeile = 0;
 };

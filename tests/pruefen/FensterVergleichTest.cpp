@@ -6,13 +6,14 @@
 // The companion and the window read the same file on the same day: every named row must show
 // the same figures in both, and the same days since saving.
 TEST_F(FensterTest, companionShowsForEveryRowWhatTheWindowShowsAtStart) {
-    ASSERT_EQ(heute, kapsolin::test::PruefHeute);
+    ASSERT_EQ(m_heute, kapsolin::test::PruefHeute);
     for (const kapsolin::test::Datenfall& fall : kapsolin::test::Datenfaelle) {
         SCOPED_TRACE(fall.name);
         DateiSchreiben(fall.inhalt);
         kapsolin::GespeicherteWerte werte;
         ASSERT_TRUE(kapsolin::DatenLaden(IniPfad().toStdString(), werte).Erledigt());
-        const kapsolin::pruefen::Pruefergebnis pruefung = kapsolin::pruefen::Pruefen(werte, heute);
+        const kapsolin::pruefen::Pruefergebnis pruefung =
+            kapsolin::pruefen::Pruefen(werte, m_heute);
         Starten();
 
         std::size_t n = 0;
@@ -33,6 +34,6 @@ TEST_F(FensterTest, companionShowsForEveryRowWhatTheWindowShowsAtStart) {
         EXPECT_EQ(n, pruefung.Zeilen.size());
         EXPECT_EQ(Label("Label_Tage")->text().toStdString(),
                   std::to_string(pruefung.TageVergangen));
-        fenster.reset();
+        m_fenster.reset();
     }
 }

@@ -66,7 +66,7 @@ TEST_F(BearbeitenTest, pickingAnotherDoseInViewModeEntersEditMode) {
                   Dosis(fall.zeile)->item(fall.position));
         EXPECT_EQ(ImBearbeitungsmodus(), fall.bearbeiten);
         EXPECT_EQ(Bearbeitbar(), fall.bearbeiten);
-        fenster.reset();
+        m_fenster.reset();
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(BearbeitenTest, returnAndEnterPressTheFocusedButtonAsSpaceDoes) {
     TasteDruecken(Qt::Key_Return);
     EXPECT_FALSE(ImBearbeitungsmodus());
     EXPECT_EQ(DateiLesen()->substr(0, 23), "LetztesDatum=10.03.2026");
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
 
     // The keypad's Enter and Space do the same on the arrow buttons.
     Fokussieren(Name(1));
@@ -147,7 +147,7 @@ TEST_F(BearbeitenTest, returnInAFieldChangesNothing) {
     }
     EXPECT_EQ(Name(1)->text(), "Ramipril");
     EXPECT_EQ(Vorrat(1)->text(), "20");
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
     EXPECT_EQ(DateiLesen(), ZweiZeilen);
 }
 

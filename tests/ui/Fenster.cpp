@@ -13,11 +13,11 @@ BoxBeobachter::BoxBeobachter() {
 }
 
 void BoxBeobachter::Pruefen() {
-    for (QWidget* fenster : QApplication::topLevelWidgets()) {
-        if (!fenster->isVisible()) {
+    for (QWidget* oben : QApplication::topLevelWidgets()) {
+        if (!oben->isVisible()) {
             continue;
         }
-        if (auto* menue = qobject_cast<QMenu*>(fenster)) {
+        if (auto* menue = qobject_cast<QMenu*>(oben)) {
             QStringList eintraege;
             QAction* gewaehlt = nullptr;
             for (QAction* eintrag : menue->actions()) {
@@ -37,8 +37,8 @@ void BoxBeobachter::Pruefen() {
             }
             continue;
         }
-        auto* dialog = qobject_cast<QDialog*>(fenster);
-        if (dialog != nullptr && qobject_cast<QMessageBox*>(fenster) == nullptr) {
+        auto* dialog = qobject_cast<QDialog*>(oben);
+        if (dialog != nullptr && qobject_cast<QMessageBox*>(oben) == nullptr) {
             GezeigterDialog gezeigt{dialog->windowTitle(), {}, {}};
             for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                 gezeigt.texte << label->text();
@@ -58,7 +58,7 @@ void BoxBeobachter::Pruefen() {
             QTest::keyClick(ziel, antwort.taste);
             continue;
         }
-        auto* box = qobject_cast<QMessageBox*>(fenster);
+        auto* box = qobject_cast<QMessageBox*>(oben);
         if (box == nullptr) {
             continue;
         }
@@ -74,7 +74,7 @@ void BoxBeobachter::Pruefen() {
 }
 
 void FensterTest::TearDown() {
-    fenster.reset();
+    m_fenster.reset();
     for (QWidget* rest : QApplication::topLevelWidgets()) {
         rest->close();
     }
@@ -96,16 +96,16 @@ std::optional<std::string> FensterTest::DateiLesen() const {
 }
 
 void FensterTest::Erzeugen() {
-    fenster = std::make_unique<TForm_Kapsolin>([this] { return heute; }, ordner.path());
+    m_fenster = std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, m_ordner.path());
 }
 
 void FensterTest::Starten() {
     Erzeugen();
-    fenster->show();
+    m_fenster->show();
     QLabel* datum = Label("Label_Datum");
     ASSERT_TRUE(QTest::qWaitFor([datum] { return datum->text() != "heute"; }));
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    m_fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_fenster.get()));
 }
 
 QString FensterTest::GewaehlteDosis(int zeile) const {
@@ -119,9 +119,9 @@ void FensterTest::Klicken(const QString& knopf) {
 
 void FensterTest::Fokussieren(QWidget* element) {
     // Without a window manager nothing hands the activation back after a message box.
-    if (!fenster->isActiveWindow()) {
-        fenster->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    if (!m_fenster->isActiveWindow()) {
+        m_fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_fenster.get()));
     }
     element->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([element] { return element->hasFocus(); }))
@@ -146,12 +146,12 @@ void FensterTest::DosisWaehlen(int zeile, int position) {
 }
 
 void FensterTest::Rechtsklick(QWidget* element) {
-    const QPoint stelle = element->mapTo(fenster.get(), element->rect().center());
-    QTest::mouseClick(fenster->windowHandle(), Qt::RightButton, {}, stelle);
+    const QPoint stelle = element->mapTo(m_fenster.get(), element->rect().center());
+    QTest::mouseClick(m_fenster->windowHandle(), Qt::RightButton, {}, stelle);
 }
 
 void FensterTest::TasteDruecken(Qt::Key taste, Qt::KeyboardModifiers tasten) {
-    QTest::keyClick(fenster->windowHandle(), taste, tasten);
+    QTest::keyClick(m_fenster->windowHandle(), taste, tasten);
 }
 
 bool FensterTest::Gelb(QWidget* element, QPalette::ColorRole rolle) {

@@ -71,14 +71,14 @@ protected:
 
     void DateiSchreiben(const std::string& inhalt);
     std::optional<std::string> DateiLesen() const;
-    QString IniPfad() const { return ordner.filePath("Kapsolin.ini"); }
+    QString IniPfad() const { return m_ordner.filePath("Kapsolin.ini"); }
 
     void Erzeugen();
     // Shows the window, waits until start-up has run and makes it the active window.
     void Starten();
 
     template <typename T = QWidget> T* Element(const QString& name) const {
-        T* element = fenster->findChild<T*>(name);
+        T* element = m_fenster->findChild<T*>(name);
         if (element == nullptr) {
             ADD_FAILURE() << "no control " << name.toStdString();
         }
@@ -112,11 +112,11 @@ protected:
     static bool Standardfarbe(QWidget* element, QPalette::ColorRole rolle);
     bool Bearbeitbar() const;
 
-    QTemporaryDir ordner;
-    BoxBeobachter beobachter;
-    kapsolin::Datumswert heute =
+    QTemporaryDir m_ordner;
+    BoxBeobachter m_beobachter;
+    kapsolin::Datumswert m_heute =
         kapsolin::DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
-    std::unique_ptr<TForm_Kapsolin> fenster;
+    std::unique_ptr<TForm_Kapsolin> m_fenster;
 };
 
 // Bytes of a data file: the lines, each ended by CR LF.

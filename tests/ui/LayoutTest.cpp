@@ -8,17 +8,17 @@ using kapsolin::Ampelfarbe;
 
 TEST_F(FensterTest, windowHasItsFixedSizePlaceAndCaption) {
     Erzeugen();
-    EXPECT_EQ(fenster->objectName(), "Form_Kapsolin");
-    EXPECT_EQ(fenster->size(), QSize(737, 507));
-    EXPECT_EQ(fenster->minimumSize(), QSize(737, 507));
-    EXPECT_EQ(fenster->maximumSize(), QSize(737, 507));
-    EXPECT_EQ(fenster->pos(), QPoint(350, 250));
-    EXPECT_EQ(fenster->windowTitle(), "Wie lange komme ich mit meinen Kapsolin aus ?");
-    const Qt::WindowFlags flags = fenster->windowFlags();
+    EXPECT_EQ(m_fenster->objectName(), "Form_Kapsolin");
+    EXPECT_EQ(m_fenster->size(), QSize(737, 507));
+    EXPECT_EQ(m_fenster->minimumSize(), QSize(737, 507));
+    EXPECT_EQ(m_fenster->maximumSize(), QSize(737, 507));
+    EXPECT_EQ(m_fenster->pos(), QPoint(350, 250));
+    EXPECT_EQ(m_fenster->windowTitle(), "Wie lange komme ich mit meinen Kapsolin aus ?");
+    const Qt::WindowFlags flags = m_fenster->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(fenster->windowIcon().availableSizes().contains(QSize(48, 48)));
+    EXPECT_TRUE(m_fenster->windowIcon().availableSizes().contains(QSize(48, 48)));
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.1.0.0");
     EXPECT_EQ(qApp->property("ProductVersion").toString(), "1.1 vom 15.10.2025");
     EXPECT_EQ(qApp->property("Comments").toString(),
@@ -50,7 +50,7 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
         QWidget* element = Element(fall.name);
         ASSERT_NE(element, nullptr);
         EXPECT_STREQ(element->metaObject()->className(), fall.klasse);
-        const QRect lage(element->mapTo(fenster.get(), QPoint(0, 0)), element->size());
+        const QRect lage(element->mapTo(m_fenster.get(), QPoint(0, 0)), element->size());
         EXPECT_EQ(lage.topLeft(), fall.imFenster.topLeft());
         // Labels sized to their text have the width their text needs.
         if (fall.imFenster.width() > 0) {
@@ -64,7 +64,7 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
     EXPECT_GE(hinweis.x(), 328);
     EXPECT_GT(hinweis.x(), mitteilung.right());
     EXPECT_EQ(Element("Button_hoch")->parentWidget(), Element("Panel_HochRunter"));
-    EXPECT_EQ(Element("Button_runter")->parentWidget(), fenster.get());
+    EXPECT_EQ(Element("Button_runter")->parentWidget(), m_fenster.get());
     EXPECT_EQ(Element("Button_Bearbeiten")->parentWidget(), Element("Panel_Speichern"));
 }
 
@@ -99,7 +99,7 @@ TEST_F(FensterTest, rowControlsSitWhereTheDescriptionPutsThem) {
             } else if (name == "Label_Tage1") {
                 erwartet.moveLeft(504);
             }
-            EXPECT_EQ(element->parentWidget(), fenster.get());
+            EXPECT_EQ(element->parentWidget(), m_fenster.get());
             EXPECT_EQ(element->geometry(), erwartet);
             Qt::Alignment ausrichtung;
             if (const auto* feld = qobject_cast<QLineEdit*>(element)) {
@@ -114,7 +114,7 @@ TEST_F(FensterTest, rowControlsSitWhereTheDescriptionPutsThem) {
 
 TEST_F(FensterTest, controlsHaveTheirFontsCaptionsAndStates) {
     Erzeugen();
-    fenster->show();
+    m_fenster->show();
     const struct {
         const char* name;
         int pixel;
@@ -230,7 +230,7 @@ TEST_F(FensterTest, doseEntriesKeepTheirHeightWithATallerFont) {
     hoch.setPixelSize(30);
     QApplication::setFont(hoch);
     Erzeugen();
-    fenster->show();
+    m_fenster->show();
     for (int i : {1, 10}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Dosis(i)->visualItemRect(Dosis(i)->item(0)).height(), 18);

@@ -17,8 +17,8 @@ protected:
     }
     // Right-clicks the row's stock field and picks the entry; the dialog gets `antworten`.
     void PackungHinzufuegen(int zeile, std::deque<DialogAntwort> antworten) {
-        beobachter.menuewahl = Eintrag;
-        beobachter.antworten = std::move(antworten);
+        m_beobachter.menuewahl = Eintrag;
+        m_beobachter.antworten = std::move(antworten);
         Rechtsklick(Vorrat(zeile));
     }
 };
@@ -38,9 +38,9 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.tabletten);
-        beobachter.boxen.clear();
-        beobachter.menues.clear();
-        beobachter.dialoge.clear();
+        m_beobachter.boxen.clear();
+        m_beobachter.menues.clear();
+        m_beobachter.dialoge.clear();
         DateiSchreiben(Zeilen({std::string("LetztesDatum=") + fall.datum, "Medikament3=Ramipril",
                                "Einnahme3=1 tgl.", std::string("Vorrat3=") + fall.vorrat}));
         Starten();
@@ -50,16 +50,16 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
 
         PackungHinzufuegen(3, {{fall.tabletten, Qt::Key_Return}});
 
-        ASSERT_EQ(beobachter.menues.size(), 1u);
-        EXPECT_EQ(beobachter.menues[0].value(0), Eintrag);
+        ASSERT_EQ(m_beobachter.menues.size(), 1u);
+        EXPECT_EQ(m_beobachter.menues[0].value(0), Eintrag);
         // The field's usual entries follow.
-        EXPECT_GT(beobachter.menues[0].size(), 1);
-        ASSERT_EQ(beobachter.dialoge.size(), 1u);
-        EXPECT_EQ(beobachter.dialoge[0].titel, "Packung hinzufügen");
-        EXPECT_EQ(beobachter.dialoge[0].texte,
+        EXPECT_GT(m_beobachter.menues[0].size(), 1);
+        ASSERT_EQ(m_beobachter.dialoge.size(), 1u);
+        EXPECT_EQ(m_beobachter.dialoge[0].titel, "Packung hinzufügen");
+        EXPECT_EQ(m_beobachter.dialoge[0].texte,
                   QStringList{"Wie viele Tabletten kommen zu Ramipril dazu?"});
-        EXPECT_EQ(beobachter.dialoge[0].knoepfe, (QStringList{"OK", "Abbrechen"}));
-        EXPECT_TRUE(beobachter.boxen.empty());
+        EXPECT_EQ(m_beobachter.dialoge[0].knoepfe, (QStringList{"OK", "Abbrechen"}));
+        EXPECT_TRUE(m_beobachter.boxen.empty());
         EXPECT_EQ(Vorrat(3)->text(), fall.summe);
         EXPECT_TRUE(ImBearbeitungsmodus());
         EXPECT_TRUE(Bearbeitbar());
@@ -73,7 +73,7 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
                   Zeilen({"LetztesDatum=10.03.2026", "Medikament3=Ramipril", "Einnahme3=1 tgl.",
                           "Vorrat3=" + fall.summe.toStdString()}));
         EXPECT_EQ(Tage(3)->text(), fall.summe);
-        fenster.reset();
+        m_fenster.reset();
     }
 }
 
@@ -84,10 +84,10 @@ TEST_F(PackungTest, cancelOrNoValidNumberChangesNothing) {
     Starten();
     // Nothing typed, then 0: OK stays off and Return does nothing; Escape cancels.
     PackungHinzufuegen(1, {{"", Qt::Key_Return}, {"0", Qt::Key_Return}, {"", Qt::Key_Escape}});
-    EXPECT_EQ(beobachter.dialoge.size(), 3u);
+    EXPECT_EQ(m_beobachter.dialoge.size(), 3u);
     EXPECT_EQ(Vorrat(1)->text(), "20");
     EXPECT_FALSE(ImBearbeitungsmodus());
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
     EXPECT_EQ(DateiLesen(), datei);
 }
 
@@ -117,16 +117,16 @@ TEST_F(PackungTest, aStockThatIsNoNumberOrWouldOverflowIsRefused) {
     Klicken("Button_Bearbeiten");
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.vorrat.toStdString());
-        beobachter.boxen.clear();
-        beobachter.dialoge.clear();
+        m_beobachter.boxen.clear();
+        m_beobachter.dialoge.clear();
         Eintippen(Vorrat(1), fall.vorrat);
         PackungHinzufuegen(1, {{"100", Qt::Key_Return}});
-        ASSERT_EQ(beobachter.boxen.size(), 1u);
-        EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
-        EXPECT_EQ(beobachter.boxen[0].text, fall.box);
-        EXPECT_TRUE(beobachter.boxen[0].nurOk);
-        EXPECT_TRUE(beobachter.boxen[0].ohneSymbol);
-        EXPECT_EQ(beobachter.dialoge.size(), fall.dialoge);
+        ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+        EXPECT_EQ(m_beobachter.boxen[0].titel, "Fehler");
+        EXPECT_EQ(m_beobachter.boxen[0].text, fall.box);
+        EXPECT_TRUE(m_beobachter.boxen[0].nurOk);
+        EXPECT_TRUE(m_beobachter.boxen[0].ohneSymbol);
+        EXPECT_EQ(m_beobachter.dialoge.size(), fall.dialoge);
         EXPECT_EQ(Vorrat(1)->text(), fall.vorrat);
     }
 }
@@ -141,13 +141,13 @@ TEST_F(PackungTest, onlyARowWithANameOffersIt) {
     } faelle[] = {{1, true}, {2, false}, {3, false}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.zeile);
-        beobachter.menues.clear();
-        beobachter.menuewahl.clear();
+        m_beobachter.menues.clear();
+        m_beobachter.menuewahl.clear();
         Rechtsklick(Vorrat(fall.zeile));
-        ASSERT_EQ(beobachter.menues.size(), 1u);
-        EXPECT_EQ(beobachter.menues[0].contains(Eintrag), fall.angeboten);
-        EXPECT_FALSE(beobachter.menues[0].isEmpty());
+        ASSERT_EQ(m_beobachter.menues.size(), 1u);
+        EXPECT_EQ(m_beobachter.menues[0].contains(Eintrag), fall.angeboten);
+        EXPECT_FALSE(m_beobachter.menues[0].isEmpty());
     }
-    EXPECT_TRUE(beobachter.dialoge.empty());
+    EXPECT_TRUE(m_beobachter.dialoge.empty());
     EXPECT_FALSE(ImBearbeitungsmodus());
 }

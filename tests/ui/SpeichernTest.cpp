@@ -24,13 +24,13 @@ protected:
         return Element<QPushButton>("Button_Bearbeiten")->text() == "Speichern";
     }
     QStringList DateienImOrdner() const {
-        return QDir(ordner.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(m_ordner.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
 };
 
 TEST_F(SpeichernTest, errorsOfAllRowsComeInOneBoxAndNothingIsWritten) {
     Starten();
-    beobachter.boxen.clear();
+    m_beobachter.boxen.clear();
     Eintippen(Name(1), "A");
     DosisWaehlen(1, 3);
     Eintippen(Vorrat(1), "7");
@@ -44,14 +44,14 @@ TEST_F(SpeichernTest, errorsOfAllRowsComeInOneBoxAndNothingIsWritten) {
 
     Klicken("Button_Bearbeiten");
 
-    ASSERT_EQ(beobachter.boxen.size(), 1u);
-    EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
-    EXPECT_TRUE(beobachter.boxen[0].nurOk);
-    EXPECT_TRUE(beobachter.boxen[0].ohneSymbol);
-    EXPECT_EQ(beobachter.boxen[0].text, "Keine Dosis für B gewählt\r\n"
-                                        "Kein gültiger Vorrat für B gewählt\r\n"
-                                        "Keine Dosis für G gewählt\r\n"
-                                        "Kein gültiger Vorrat für G gewählt\r\n");
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].titel, "Fehler");
+    EXPECT_TRUE(m_beobachter.boxen[0].nurOk);
+    EXPECT_TRUE(m_beobachter.boxen[0].ohneSymbol);
+    EXPECT_EQ(m_beobachter.boxen[0].text, "Keine Dosis für B gewählt\r\n"
+                                          "Kein gültiger Vorrat für B gewählt\r\n"
+                                          "Keine Dosis für G gewählt\r\n"
+                                          "Kein gültiger Vorrat für G gewählt\r\n");
     EXPECT_FALSE(QFile::exists(IniPfad()));
     EXPECT_TRUE(ImBearbeitungsmodus());
     EXPECT_TRUE(Bearbeitbar());
@@ -64,7 +64,7 @@ TEST_F(SpeichernTest, errorsOfAllRowsComeInOneBoxAndNothingIsWritten) {
     Eintippen(Vorrat(2), "-5");
     Eintippen(Name(7), "");
     Klicken("Button_Bearbeiten");
-    EXPECT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen.size(), 1u);
     EXPECT_EQ(DateiLesen(),
               Zeilen({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=7",
                       "Medikament2=B", "Einnahme2=2 tgl.", "Vorrat2=-5"}));
@@ -87,7 +87,7 @@ TEST_F(SpeichernTest, saveWritesTheScreenWithTodaysDateAndShowsZeroElapsedDays) 
     Eintippen(Vorrat(2), "+9");
     Klicken("Button_Bearbeiten");
 
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
     const std::string erwartet =
         Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
                 "Vorrat1= 07", "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=+9",
@@ -139,11 +139,11 @@ TEST_F(SpeichernTest, failedWriteKeepsEditModeAndTheOldFileAndARetrySaves) {
         Klicken("Button_Bearbeiten");
     }
 
-    ASSERT_EQ(beobachter.boxen.size(), 1u);
-    EXPECT_EQ(beobachter.boxen[0].titel, "Fehler");
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].titel, "Fehler");
     EXPECT_TRUE(
-        beobachter.boxen[0].text.startsWith("Kapsolin.ini konnte nicht gespeichert werden\r\n"));
-    EXPECT_GT(beobachter.boxen[0].text.size(),
+        m_beobachter.boxen[0].text.startsWith("Kapsolin.ini konnte nicht gespeichert werden\r\n"));
+    EXPECT_GT(m_beobachter.boxen[0].text.size(),
               QString("Kapsolin.ini konnte nicht gespeichert werden\r\n").size());
     EXPECT_EQ(DateiLesen(), Gespeichert);
     EXPECT_EQ(DateienImOrdner(), QStringList{"Kapsolin.ini"});
@@ -156,7 +156,7 @@ TEST_F(SpeichernTest, failedWriteKeepsEditModeAndTheOldFileAndARetrySaves) {
     EXPECT_EQ(Tage(5)->text(), "???");
 
     Klicken("Button_Bearbeiten");
-    EXPECT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen.size(), 1u);
     EXPECT_FALSE(ImBearbeitungsmodus());
     const std::string neu = *DateiLesen();
     EXPECT_EQ(neu.substr(0, 25), "LetztesDatum=10.03.2026\r\n");
@@ -211,14 +211,14 @@ TEST_F(SpeichernTest, failingRenameOrFlushIsAFailedSave) {
             const kapsolin::test::AufrufeErsetzt fehler(fall.aufrufe);
             Klicken("Button_Bearbeiten");
         }
-        ASSERT_EQ(beobachter.boxen.size(), 1u);
-        EXPECT_EQ(beobachter.boxen[0].text,
+        ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+        EXPECT_EQ(m_beobachter.boxen[0].text,
                   "Kapsolin.ini konnte nicht gespeichert werden\r\n" + fall.grund);
         EXPECT_TRUE(ImBearbeitungsmodus());
         EXPECT_EQ(Label("Label_Altdatum")->text(), "05.03.2026");
         EXPECT_EQ(Vorrat(1)->text(), "99");
-        beobachter.boxen.clear();
-        fenster.reset();
+        m_beobachter.boxen.clear();
+        m_fenster.reset();
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(SpeichernTest, aValueOfAnyLengthIsSavedWhole) {
     DosisWaehlen(2, 3);
     Eintippen(Vorrat(2), "5");
     Klicken("Button_Bearbeiten");
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
     EXPECT_EQ(DateiLesen(), datei + Zeilen({"Medikament2=" + lang.substr(0, 32767) + "xyz",
                                             "Einnahme2=1 tgl.", "Vorrat2=5"}));
 }
@@ -261,8 +261,8 @@ TEST_F(SpeichernTest, bytesThatAreNoUtf8ReturnToTheFileUnchanged) {
     Klicken("Button_runter");
     DosisWaehlen(2, 0);
     Klicken("Button_Bearbeiten");
-    ASSERT_EQ(beobachter.boxen.size(), 1u);
-    EXPECT_EQ(beobachter.boxen[0].text, "Keine Dosis für Bärentraube gewählt\r\n");
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].text, "Keine Dosis für Bärentraube gewählt\r\n");
     DosisWaehlen(2, 3);
     Klicken("Button_Bearbeiten");
     EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Mistel \x96 Tee",

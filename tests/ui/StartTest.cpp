@@ -29,8 +29,8 @@ void ErwarteFehlerbox(const GezeigteBox& box, const QString& text) {
 
 TEST_F(FensterTest, startWithoutDataFileShowsOneBoxThenTheFirstUseState) {
     Starten();
-    ASSERT_EQ(beobachter.boxen.size(), 1u);
-    ErwarteFehlerbox(beobachter.boxen[0], NichtGefunden);
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    ErwarteFehlerbox(m_beobachter.boxen[0], NichtGefunden);
 
     EXPECT_EQ(Label("Label_Datum")->text(), "10.03.2026");
     EXPECT_EQ(Label("Label_Altdatum")->text(), "noch keines");
@@ -63,7 +63,7 @@ TEST_F(FensterTest, startWithDataFileShowsTheSupplyAsOfToday) {
                 "Medikament4=Magnesium", "Einnahme4=" + Halb, "Vorrat4=100", "Medikament6=Alt",
                 "Einnahme6=1 Tgl.", "Vorrat6=30", "Einnahme7=2 tgl.", "Vorrat7=9"}));
     Starten();
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
 
     const struct {
         int zeile;
@@ -108,7 +108,7 @@ TEST_F(FensterTest, startWithDataFileShowsTheSupplyAsOfToday) {
 TEST_F(FensterTest, startWithEmptyDataFileShowsTenEmptyRows) {
     DateiSchreiben("");
     Starten();
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
     for (int i = 1; i <= 11; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Licht(i)->Fuellfarbe(), i == 11 ? Ampelfarbe::clGreen : Ampelfarbe::clDefault);
@@ -122,20 +122,20 @@ TEST_F(FensterTest, startWithEmptyDataFileShowsTenEmptyRows) {
 
 TEST_F(FensterTest, startUpRunsOnceWhateverActivatesTheWindowLater) {
     Starten();
-    ASSERT_EQ(beobachter.boxen.size(), 1u);
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
     Eintippen(Name(1), "Getippt");
 
     QWidget anderes;
     anderes.show();
     anderes.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
-    fenster->showMinimized();
-    fenster->showNormal();
-    fenster->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    m_fenster->showMinimized();
+    m_fenster->showNormal();
+    m_fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_fenster.get()));
     QTest::qWait(50);
 
-    EXPECT_EQ(beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen.size(), 1u);
     EXPECT_EQ(Name(1)->text(), "Getippt");
     EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Speichern");
 }
@@ -154,16 +154,16 @@ TEST_F(FensterTest, unknownSavingDateDeductsNothingAndSaysSo) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.datumszeilen);
-        beobachter.boxen.clear();
+        m_beobachter.boxen.clear();
         DateiSchreiben(fall.datumszeilen + Zeilen({"Medikament1=Ramipril", "Einnahme1=1 tgl.",
                                                    "Vorrat1=" + fall.vorrat}));
         Starten();
-        ASSERT_EQ(beobachter.boxen.size(), 1u);
-        ErwarteFehlerbox(beobachter.boxen[0], text);
+        ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+        ErwarteFehlerbox(m_beobachter.boxen[0], text);
         EXPECT_EQ(Vorrat(1)->text(), fall.angezeigt);
         EXPECT_EQ(Tage(1)->text(), fall.angezeigt);
         EXPECT_EQ(Label("Label_Tage")->text(), "0");
-        fenster.reset();
+        m_fenster.reset();
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(FensterTest, aDoseInARowWithoutANameStillDecidesTheSaveInterval) {
 TEST_F(FensterTest, unknownSavingDateWithoutAnyRowIsNoError) {
     DateiSchreiben(Zeilen({"LetztesDatum=kaputt", "Einnahme1=1 tgl.", "Vorrat1=20"}));
     Starten();
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
 }
 
 // Only a missing file means first use. Any other file that cannot be read is reported and never
@@ -234,20 +234,20 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
         const fs::path pfad = fs::path(eigenerOrdner.filePath("Kapsolin.ini").toStdString());
         fall.anlegen(pfad);
         const auto vorher = kapsolin::test::Bestand(eigenerOrdner.path().toStdString());
-        beobachter.boxen.clear();
+        m_beobachter.boxen.clear();
         {
             const AlsGewoehnlicherBenutzer gast(eigenerOrdner.path().toStdString());
             std::optional<kapsolin::test::AufrufeErsetzt> lesefehler;
             if (fall.lesefehlerNach12Bytes) {
                 lesefehler.emplace(kapsolin::test::LesenBricht(12, EIO));
             }
-            fenster =
-                std::make_unique<TForm_Kapsolin>([this] { return heute; }, eigenerOrdner.path());
-            fenster->show();
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !beobachter.boxen.empty(); }));
+            m_fenster =
+                std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, eigenerOrdner.path());
+            m_fenster->show();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !m_beobachter.boxen.empty(); }));
             lesefehler.reset();
-            ASSERT_EQ(beobachter.boxen.size(), 1u);
-            ErwarteFehlerbox(beobachter.boxen[0], fall.box);
+            ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+            ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
 
             const bool ersteBenutzung = fall.box == NichtGefunden;
             EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(),
@@ -262,17 +262,17 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             Klicken("Button_Bearbeiten");
 
             if (ersteBenutzung) {
-                EXPECT_EQ(beobachter.boxen.size(), 1u);
+                EXPECT_EQ(m_beobachter.boxen.size(), 1u);
                 EXPECT_EQ(kapsolin::test::DateiLesen(pfad),
                           Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Neu", "Einnahme1=1 tgl.",
                                   "Vorrat1=5"}));
             } else {
-                ASSERT_EQ(beobachter.boxen.size(), 2u);
-                ErwarteFehlerbox(beobachter.boxen[1], NichtUeberschrieben);
+                ASSERT_EQ(m_beobachter.boxen.size(), 2u);
+                ErwarteFehlerbox(m_beobachter.boxen[1], NichtUeberschrieben);
                 EXPECT_TRUE(Bearbeitbar());
                 EXPECT_EQ(Name(1)->text(), "Neu");
             }
-            fenster.reset();
+            m_fenster.reset();
         }
         if (fall.box != NichtGefunden) {
             EXPECT_EQ(kapsolin::test::Bestand(eigenerOrdner.path().toStdString()), vorher);

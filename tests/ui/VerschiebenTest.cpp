@@ -35,9 +35,9 @@ protected:
     // widget would paint it anew and hide a circle that missed its repaint.
     QColor AufDemBildschirm(int zeile) const {
         Kreis* licht = Licht(zeile);
-        const QPoint mitte = licht->mapTo(fenster.get(), licht->rect().center());
-        return fenster->screen()
-            ->grabWindow(fenster->winId(), mitte.x(), mitte.y(), 1, 1)
+        const QPoint mitte = licht->mapTo(m_fenster.get(), licht->rect().center());
+        return m_fenster->screen()
+            ->grabWindow(m_fenster->winId(), mitte.x(), mitte.y(), 1, 1)
             .toImage()
             .pixelColor(0, 0);
     }
@@ -102,7 +102,7 @@ TEST_F(VerschiebenTest, threeUpClicksCarryTheMedicationToTheTop) {
     EXPECT_TRUE(ImBearbeitungsmodus());
     EXPECT_TRUE(Name(2)->hasFocus());
     EXPECT_TRUE(Name(2)->selectedText().isEmpty());
-    EXPECT_TRUE(beobachter.boxen.empty());
+    EXPECT_TRUE(m_beobachter.boxen.empty());
 
     // Only a save writes the new order.
     EXPECT_EQ(DateiLesen(), VierZeilen);
@@ -170,7 +170,7 @@ TEST_F(VerschiebenTest, clicksThatCannotMoveStillEnterEditMode) {
         Klicken(fall.knopf);
         EXPECT_TRUE(ImBearbeitungsmodus());
         EXPECT_EQ(ZeileLesen(1), vorher[0]);
-        fenster.reset();
+        m_fenster.reset();
     }
 }
 
