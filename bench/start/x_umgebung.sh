@@ -1,26 +1,8 @@
 # Sourced by the scripts beside it: a private X server with openbox, and the means to stop it.
 # Sets DISPLAY, XVFB_PID and WM_PID; X_ARBEIT must name an existing scratch folder.
 
-laeuft() { # PID: exists and is not a zombie
-    local zustand
-    [[ -n $1 && -r /proc/$1/stat ]] || return 1
-    zustand=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || true)
-    [[ -n $zustand && $zustand != Z ]]
-}
-
-beenden() { # PID: SIGTERM, a bounded wait, then SIGKILL; reaps the child
-    local pid=$1 i
-    [[ -n $pid ]] || return 0
-    if laeuft "$pid"; then
-        kill -TERM "$pid" 2>/dev/null || true
-        for ((i = 0; i < 50; i++)); do
-            laeuft "$pid" || break
-            sleep 0.1
-        done
-        laeuft "$pid" && kill -KILL "$pid" 2>/dev/null
-    fi
-    wait "$pid" 2>/dev/null || true
-}
+# shellcheck source=../../tests/support/prozesse.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/prozesse.sh"
 
 warte_bis() { # SEKUNDEN BEFEHL...: runs the command every 0.05 s until it succeeds
     local ende=$((SECONDS + $1))

@@ -43,26 +43,8 @@ GEMELDET=""
 ABBRUCHSTELLE="unbekannt"
 trap 'ABBRUCHSTELLE="Zeile $LINENO: $BASH_COMMAND"' ERR
 
-laeuft() { # PID: exists and is not a zombie (a child that ended stays one until waited for)
-    local zustand
-    [[ -n $1 && -r /proc/$1/stat ]] || return 1
-    zustand=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || true)
-    [[ -n $zustand && $zustand != Z ]]
-}
-
-beenden() { # PID: SIGTERM, a bounded wait, then SIGKILL; always reaps the child
-    local pid=$1 i
-    [[ -n $pid ]] || return 0
-    if laeuft "$pid"; then
-        kill -TERM "$pid" 2>/dev/null || true
-        for ((i = 0; i < 50; i++)); do
-            laeuft "$pid" || break
-            sleep 0.1
-        done
-        laeuft "$pid" && kill -KILL "$pid" 2>/dev/null
-    fi
-    wait "$pid" 2>/dev/null || true
-}
+# shellcheck source=../support/prozesse.sh
+source "$(dirname "$(realpath "$0")")/../support/prozesse.sh"
 
 aufraeumen() {
     local status=$?
