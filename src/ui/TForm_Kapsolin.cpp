@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
@@ -132,6 +133,10 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
         connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
                 [this, i] { Abgesichert([this, i] { ListBox_MSelectionChange(i); }); });
     }
+    for (QPushButton* knopf :
+         {m_ui->Button_Bearbeiten, m_ui->Button_Ende, m_ui->Button_hoch, m_ui->Button_runter}) {
+        knopf->installEventFilter(this);
+    }
     connect(m_ui->Button_Bearbeiten, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_BearbeitenClick(); }); });
     connect(m_ui->Button_Ende, &QPushButton::clicked, this,
@@ -169,6 +174,16 @@ void TForm_Kapsolin::EinmalStarten() {
 }
 
 bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
+    // Return and the keypad's Enter press the focused button, as Space does. autoDefault would do
+    // the same, but the style then draws the focused button with the frame of a default button.
+    if (event->type() == QEvent::KeyPress) {
+        auto* knopf = qobject_cast<QPushButton*>(objekt);
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (knopf != nullptr && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
+            knopf->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
             if (objekt == ZeileNr(i).Edit_M) {
