@@ -4,7 +4,6 @@
 #include "Barrierefreiheit.h"
 #include "Datendatei.h"
 #include "Dosis.h"
-#include "DosisAuswahl.h"
 #include "EinzeiligPruefer.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
@@ -127,7 +126,6 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
                 [this, i](const QPoint& stelle) {
                     Abgesichert([this, i, stelle] { Edit_VorratKontextmenue(i, stelle); });
                 });
-        DosisAuswahlEinsetzen(zeile.ListBox_M);
         zeile.Edit_M->installEventFilter(this);
         zeile.Edit_Vorrat->installEventFilter(this);
         connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
