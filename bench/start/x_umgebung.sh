@@ -4,15 +4,6 @@
 # shellcheck source=../../tests/support/prozesse.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/prozesse.sh"
 
-warte_bis() { # SEKUNDEN BEFEHL...: runs the command every 0.05 s until it succeeds
-    local ende=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < ende)) || return 1
-        sleep 0.05
-    done
-}
-
 x_starten() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$X_ARBEIT/display" >"$X_ARBEIT/xvfb.log" 2>&1 &

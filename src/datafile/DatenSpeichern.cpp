@@ -71,10 +71,6 @@ bool AllesSchreiben(int datei, const std::string& inhalt) {
     return true;
 }
 
-int Fehlernummer() {
-    return errno;
-}
-
 // The whole content written over the file itself: only where no temporary file can be made
 // beside it. Not atomic, but every byte and the flush are checked.
 DateiErgebnis AnOrtUndStelleSchreiben(const std::string& ziel, const std::string& inhalt) {
@@ -89,7 +85,7 @@ DateiErgebnis AnOrtUndStelleSchreiben(const std::string& ziel, const std::string
     } else if (Aufrufe().AufDatentraeger(datei) != 0) {
         schritt = "Die Datei kann nicht auf den Datenträger geschrieben werden";
     }
-    const int fehler = Fehlernummer();
+    const int fehler = errno;
     if (::close(datei) != 0 && schritt == nullptr) {
         return Fehlschlag("Schreibfehler", errno);
     }
@@ -158,7 +154,7 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
     } else if (Aufrufe().AufDatentraeger(datei) != 0) {
         schritt = "Die Datei kann nicht auf den Datenträger geschrieben werden";
     }
-    int fehler = Fehlernummer();
+    int fehler = errno;
     if (::close(datei) != 0 && schritt == nullptr) {
         schritt = "Schreibfehler";
         fehler = errno;
@@ -178,7 +174,7 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
         return Fehlschlag("Der Ordner kann nicht auf den Datenträger geschrieben werden", errno);
     }
     const bool gesichert = Aufrufe().AufDatentraeger(ordnerDatei) == 0;
-    fehler = Fehlernummer();
+    fehler = errno;
     ::close(ordnerDatei);
     if (!gesichert) {
         return Fehlschlag("Der Ordner kann nicht auf den Datenträger geschrieben werden", fehler);

@@ -456,15 +456,12 @@ void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
     }
 }
 
-kapsolin::AuswertungsErgebnis TForm_Kapsolin::Auswertung() {
+void TForm_Kapsolin::Auswertung() {
     std::array<std::string, kapsolin::AnzahlZeilen> dosen;
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         dosen[static_cast<std::size_t>(i - 1)] = GewaehlteDosis(i);
     }
-    kapsolin::AuswertungsErgebnis ergebnis =
-        kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum, dosen);
-    AuswertungZeigen(ergebnis);
-    return ergebnis;
+    AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum, dosen));
 }
 
 void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis) {

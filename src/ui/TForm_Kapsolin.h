@@ -70,7 +70,7 @@ private:
     void ListBox_MSelectionChange(int zeile);
     void Edit_VorratKontextmenue(int zeile, const QPoint& stelle);
     void PackungHinzufuegen(int zeile);
-    kapsolin::AuswertungsErgebnis Auswertung();
+    void Auswertung();
     void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();
     void ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzeige);

@@ -60,15 +60,6 @@ trap aufraeumen EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-warte_bis() { # SEKUNDEN BEFEHL...: runs the command every 0.1 s until it succeeds
-    local ende=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < ende)) || return 1
-        sleep 0.1
-    done
-}
-
 bildschirmfoto() {
     [[ -n ${DISPLAY:-} && -n $ORDNER ]] || return 0
     if command -v xwd >/dev/null; then

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/fsuid.h>
@@ -14,23 +15,30 @@ namespace {
 
 constexpr uid_t Niemand = 65534;
 
-} // namespace
-
-Systemaufrufe SchreibenBricht(std::size_t bytes, int fehlernummer) {
-    Systemaufrufe aufrufe = EchteAufrufe();
+// A read or write call that passes `bytes` bytes in all through the real call and then fails with
+// `fehlernummer`; the call that reaches the limit comes back short.
+template <typename Puffer>
+std::function<ssize_t(int, Puffer, size_t)> NachBytesBrechen(std::size_t bytes, int fehlernummer,
+                                                             ssize_t (*echt)(int, Puffer, size_t)) {
     auto rest = std::make_shared<std::size_t>(bytes);
-    aufrufe.Schreiben = [rest, fehlernummer](int datei, const void* daten,
-                                             size_t anzahl) -> ssize_t {
+    return [rest, fehlernummer, echt](int datei, Puffer puffer, size_t anzahl) -> ssize_t {
         if (*rest == 0) {
             errno = fehlernummer;
             return -1;
         }
-        const ssize_t geschrieben = ::write(datei, daten, std::min(anzahl, *rest));
-        if (geschrieben > 0) {
-            *rest -= static_cast<std::size_t>(geschrieben);
+        const ssize_t anzahlEcht = echt(datei, puffer, std::min(anzahl, *rest));
+        if (anzahlEcht > 0) {
+            *rest -= static_cast<std::size_t>(anzahlEcht);
         }
-        return geschrieben;
+        return anzahlEcht;
     };
+}
+
+} // namespace
+
+Systemaufrufe SchreibenBricht(std::size_t bytes, int fehlernummer) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    aufrufe.Schreiben = NachBytesBrechen<const void*>(bytes, fehlernummer, ::write);
     return aufrufe;
 }
 
@@ -58,18 +66,7 @@ Systemaufrufe UmbenennenBricht(int fehlernummer) {
 
 Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer) {
     Systemaufrufe aufrufe = EchteAufrufe();
-    auto rest = std::make_shared<std::size_t>(bytes);
-    aufrufe.Lesen = [rest, fehlernummer](int datei, void* puffer, size_t anzahl) -> ssize_t {
-        if (*rest == 0) {
-            errno = fehlernummer;
-            return -1;
-        }
-        const ssize_t gelesen = ::read(datei, puffer, std::min(anzahl, *rest));
-        if (gelesen > 0) {
-            *rest -= static_cast<std::size_t>(gelesen);
-        }
-        return gelesen;
-    };
+    aufrufe.Lesen = NachBytesBrechen<void*>(bytes, fehlernummer, ::read);
     return aufrufe;
 }
 

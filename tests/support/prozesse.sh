@@ -1,4 +1,5 @@
-# Sourced by the scripts that start programs on a private X server: watching and ending children.
+# Sourced by the scripts that start programs on a private X server: watching, awaiting and ending
+# children.
 
 laeuft() { # PID: exists and is not a zombie (a child that ended stays one until waited for)
     local zustand
@@ -19,4 +20,13 @@ beenden() { # PID: SIGTERM, a bounded wait, then SIGKILL; always reaps the child
         laeuft "$pid" && kill -KILL "$pid" 2>/dev/null
     fi
     wait "$pid" 2>/dev/null || true
+}
+
+warte_bis() { # SEKUNDEN BEFEHL...: runs the command every 0.05 s until it succeeds
+    local ende=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < ende)) || return 1
+        sleep 0.05
+    done
 }
