@@ -5,6 +5,8 @@
 # round to round. Reported are the medians of the time from exec until Kapsolin.ini is opened
 # (inotify on its folder) and of the peak memory (VmHWM, read after a pause just before the
 # program is ended), the ratio of program to floor, and that of floor to floor as the noise.
+# As the machine's speed drifts from minute to minute, the ratios are also taken within each round,
+# where the three starts lie a second apart, and their median is reported.
 #
 # Usage: messen.sh PROGRAMM BODEN STARTUHR [RUNDEN]
 # Usually run through the build: cmake --build BUILD_DIR --target startmessung
@@ -90,4 +92,26 @@ awk -v runden="$RUNDEN" \
     printf "  %-10s %7.3f x  %7.3f x  %+12.2f MB\n", "Verhältnis", kz / bz, kc / bc, (kk - bk) / 1024
     printf "  %-10s %7.3f x  %7.3f x  %+12.2f MB   (Rauschen: Boden 2 gegen Boden 1)\n",
         "Boden 2", b2z / b1z, b2c / b1c, (b2k - b1k) / 1024
+}'
+
+# Within each round: the program against the mean of its two floors, and floor 2 against floor 1.
+# Line N of each file is round N.
+paarweise() { # SPALTE: "MEDIAN_PROGRAMM_ZU_BODEN MEDIAN_BODEN2_ZU_BODEN1" over the rounds
+    (cd "$X_ARBEIT" && paste -d' ' kapsolin.txt boden1.txt boden2.txt) | awk -v s="$1" '{
+        k = $(s); b1 = $(s + 3); b2 = $(s + 6)
+        print k / ((b1 + b2) / 2), b2 / b1
+    }' >"$X_ARBEIT/paare.txt"
+    local spalte
+    for spalte in 1 2; do
+        awk -v s="$spalte" '{print $s}' "$X_ARBEIT/paare.txt" | sort -g |
+            awk '{w[NR] = $1} END {print (NR % 2) ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2}'
+    done | paste -sd' '
+}
+read -r paar_zeit rauschen_zeit <<<"$(paarweise 1)"
+read -r paar_cpu rauschen_cpu <<<"$(paarweise 2)"
+awk -v kz="$paar_zeit" -v rz="$rauschen_zeit" -v kc="$paar_cpu" -v rc="$rauschen_cpu" 'BEGIN {
+    print "Innerhalb jeder Runde, Mediane der Verhältnisse:"
+    printf "  %-10s %7.3f x  %7.3f x\n", "Verhältnis", kz, kc
+    printf "  %-10s %7.3f x  %7.3f x                     (Rauschen: Boden 2 gegen Boden 1)\n",
+        "Boden 2", rz, rc
 }'
