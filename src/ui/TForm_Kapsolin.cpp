@@ -11,6 +11,7 @@
 #include "Kreis.h"
 #include "Packung.h"
 #include "PackungDialog.h"
+#include "Symbolpunkte.h"
 #include "VorratAnpassen.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
@@ -19,7 +20,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -70,12 +71,11 @@ void SchriftenSetzen(Ui::TForm_Kapsolin& ui) {
     ui.Button_runter->setFont(pfeil);
 }
 
-// The format is named and detection is off: detecting would load every image plugin to read one
-// PNG.
+// The pixels are built into the program: no image file is read or decoded at start-up.
 QIcon Programmsymbol() {
-    QImageReader leser(QStringLiteral(":/kapsolin/kapsolin.png"), "png");
-    leser.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(leser.read()));
+    const QImage bild(reinterpret_cast<const uchar*>(SymbolPunkte), SymbolBreite, SymbolHoehe,
+                      QImage::Format_ARGB32_Premultiplied);
+    return QIcon(QPixmap::fromImage(bild));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <limits>
 
 using kapsolin::Ampelfarbe;
@@ -18,7 +19,15 @@ TEST_F(FensterTest, windowHasItsFixedSizePlaceAndCaption) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(m_fenster->windowIcon().availableSizes().contains(QSize(48, 48)));
+    // The icon built into the program shows the drawing pixel for pixel, compared in the
+    // premultiplied form a pixmap keeps.
+    const QImage gezeichnet = QImage(QStringLiteral(KAPSOLIN_SYMBOL_PNG))
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(gezeichnet.isNull());
+    EXPECT_EQ(m_fenster->windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
+    EXPECT_EQ(m_fenster->windowIcon().pixmap(48, 48).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              gezeichnet);
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.1.0.0");
     EXPECT_EQ(qApp->property("ProductVersion").toString(), "1.1 vom 15.10.2025");
     EXPECT_EQ(qApp->property("Comments").toString(),
