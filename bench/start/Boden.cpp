@@ -10,6 +10,14 @@
 
 namespace {
 
+// A function of its own, so that a profiler can stop at the read (callgrind --dump-before).
+void DateiLesen() {
+    QFile datei(QCoreApplication::applicationDirPath() + "/Kapsolin.ini");
+    if (datei.open(QIODevice::ReadOnly)) {
+        datei.readAll();
+    }
+}
+
 class Boden : public QWidget {
 public:
     Boden() {
@@ -26,12 +34,7 @@ protected:
         QWidget::showEvent(event);
         if (!m_gelesen) {
             m_gelesen = true;
-            QTimer::singleShot(0, this, [] {
-                QFile datei(QCoreApplication::applicationDirPath() + "/Kapsolin.ini");
-                if (datei.open(QIODevice::ReadOnly)) {
-                    datei.readAll();
-                }
-            });
+            QTimer::singleShot(0, this, DateiLesen);
         }
     }
 

@@ -10,8 +10,9 @@
 #
 # Usage: messen.sh PROGRAMM BODEN STARTUHR [RUNDEN]
 # Usually run through the build: cmake --build BUILD_DIR --target startmessung
-# RUNDEN (at least 9, default 11) may also come from the environment; PAUSE_MS (default 500) is
-# the pause between reading the file and sampling the memory.
+# RUNDEN (at least 9, default 31, as single starts on a shared machine vary by a fifth) may also
+# come from the environment; PAUSE_MS (default 500) is the pause between reading the file and
+# sampling the memory.
 set -Eeuo pipefail
 
 if (($# < 3 || $# > 4)); then
@@ -21,7 +22,7 @@ fi
 PROGRAMM=$(realpath "$1")
 BODEN=$(realpath "$2")
 STARTUHR=$(realpath "$3")
-RUNDEN=${4:-${RUNDEN:-11}}
+RUNDEN=${4:-${RUNDEN:-31}}
 PAUSE_MS=${PAUSE_MS:-500}
 ((RUNDEN >= 9)) || { echo "mindestens 9 Runden" >&2; exit 2; }
 for werkzeug in Xvfb openbox; do
