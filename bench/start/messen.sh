@@ -70,12 +70,16 @@ for ((runde = 0; runde < RUNDEN; runde++)); do
     done
 done
 
+mitte() { # the median of the numbers on standard input, one per line
+    sort -g |
+        awk '{w[NR] = $1} END {print (NR % 2) ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2}'
+}
+
 median() { # SPALTE ART...: the median of that column over the starts of these kinds
     local spalte=$1
     shift
     (cd "$X_ARBEIT" && for art in "$@"; do cat "$art.txt"; done) | awk -v s="$spalte" '{print $s}' |
-        sort -g |
-        awk '{w[NR] = $1} END {print (NR % 2) ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2}'
+        mitte
 }
 
 # The floor is both floors together; their ratio to each other is the noise of the measurement.
@@ -97,20 +101,15 @@ awk -v runden="$RUNDEN" \
 
 # Within each round: the program against the mean of its two floors, and floor 2 against floor 1.
 # Line N of each file is round N.
-paarweise() { # SPALTE: "MEDIAN_PROGRAMM_ZU_BODEN MEDIAN_BODEN2_ZU_BODEN1" over the rounds
-    (cd "$X_ARBEIT" && paste -d' ' kapsolin.txt boden1.txt boden2.txt) | awk -v s="$1" '{
-        k = $(s); b1 = $(s + 3); b2 = $(s + 6)
-        print k / ((b1 + b2) / 2), b2 / b1
-    }' >"$X_ARBEIT/paare.txt"
-    local spalte
-    for spalte in 1 2; do
-        awk -v s="$spalte" '{print $s}' "$X_ARBEIT/paare.txt" | sort -g |
-            awk '{w[NR] = $1} END {print (NR % 2) ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2}'
-    done | paste -sd' '
+im_paar() { # SPALTE WELCHES: the median over the rounds of that column's ratio 1 or 2
+    (cd "$X_ARBEIT" && paste -d' ' kapsolin.txt boden1.txt boden2.txt) |
+        awk -v s="$1" -v w="$2" '{
+            k = $(s); b1 = $(s + 3); b2 = $(s + 6)
+            print (w == 1) ? k / ((b1 + b2) / 2) : b2 / b1
+        }' | mitte
 }
-read -r paar_zeit rauschen_zeit <<<"$(paarweise 1)"
-read -r paar_cpu rauschen_cpu <<<"$(paarweise 2)"
-awk -v kz="$paar_zeit" -v rz="$rauschen_zeit" -v kc="$paar_cpu" -v rc="$rauschen_cpu" 'BEGIN {
+awk -v kz="$(im_paar 1 1)" -v rz="$(im_paar 1 2)" \
+    -v kc="$(im_paar 2 1)" -v rc="$(im_paar 2 2)" 'BEGIN {
     print "Innerhalb jeder Runde, Mediane der Verhältnisse:"
     printf "  %-10s %7.3f x  %7.3f x\n", "Verhältnis", kz, kc
     printf "  %-10s %7.3f x  %7.3f x                     (Rauschen: Boden 2 gegen Boden 1)\n",
