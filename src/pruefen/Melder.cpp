@@ -13,7 +13,7 @@ namespace {
 const QString Dienst = QStringLiteral("org.freedesktop.Notifications");
 const QString Objekt = QStringLiteral("/org/freedesktop/Notifications");
 // The name the installed menu entry and icon share.
-const QString Anwendungskennung = QStringLiteral("invalid.kapsolin.Kapsolin");
+const QString Anwendungskennung = QStringLiteral(KAPSOLIN_APP_ID);
 // A service that hangs must not hold up the login for the default 25 seconds.
 constexpr int WartezeitMs = 5000;
 
@@ -30,15 +30,15 @@ QString MarkupSicher(QString text) {
 
 } // namespace
 
-bool BenachrichtigungSenden(const Benachrichtigung& nachricht) {
+void BenachrichtigungSenden(const Benachrichtigung& nachricht) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        return false;
+        return;
     }
     const QDBusMessage faehigkeiten =
         bus.call(Aufruf("GetCapabilities"), QDBus::Block, WartezeitMs);
     if (faehigkeiten.type() != QDBusMessage::ReplyMessage) {
-        return false;
+        return;
     }
     // A service that reads markup in the body would take "&" or "<" in a name for the start of a
     // tag; one that does not shows the text as it is, so it must get it unescaped.
@@ -57,7 +57,7 @@ bool BenachrichtigungSenden(const Benachrichtigung& nachricht) {
     melden << QStringLiteral("Kapsolin") << 0u << Anwendungskennung
            << QString::fromStdString(nachricht.Titel) << zeilen.join('\n') << QStringList()
            << hinweise << -1;
-    return bus.call(melden, QDBus::Block, WartezeitMs).type() == QDBusMessage::ReplyMessage;
+    bus.call(melden, QDBus::Block, WartezeitMs);
 }
 
 } // namespace kapsolin::pruefen

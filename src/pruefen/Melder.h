@@ -4,9 +4,9 @@
 
 namespace kapsolin::pruefen {
 
-// Hands the notification to the freedesktop notification service on the session bus. False when
-// there is no session bus, no service, or the service did not answer in time; nothing is
-// reported then, since at login nobody would read it.
-bool BenachrichtigungSenden(const Benachrichtigung& nachricht);
+// Hands the notification to the freedesktop notification service on the session bus. Without a
+// session bus or a service, or when the service does not answer in time, nothing is sent and
+// nothing is reported, since at login nobody would read it.
+void BenachrichtigungSenden(const Benachrichtigung& nachricht);
 
 } // namespace kapsolin::pruefen

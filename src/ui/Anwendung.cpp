@@ -10,7 +10,7 @@
 void AnwendungEinrichten() {
     QCoreApplication::setApplicationName("Kapsolin");
     // Lets a Wayland desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName("invalid.kapsolin.Kapsolin");
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kapsolin::AnwendungsKennung));
     QCoreApplication::setApplicationVersion(kapsolin::FileVersion);
     QCoreApplication* anwendung = QCoreApplication::instance();
     anwendung->setProperty("ProductVersion", QString::fromUtf8(kapsolin::ProductVersion));
