@@ -63,7 +63,7 @@ conffiles=$(sort "$ziel/steuerung/conffiles" 2>/dev/null || true)
 # one, a page groff or man complains about).
 bericht=$(lintian --fail-on error --tag-display-limit 0 "$paket") || melden "lintian meldet Fehler"
 [[ -z $bericht ]] || echo "$bericht"
-grep -E ': (no-manual-page|manpage-[a-z-]+|groff-message)( |$)' <<<"$bericht" &&
+grep -qE ': (no-manual-page|manpage-[a-z-]+|groff-message)( |$)' <<<"$bericht" &&
     melden "lintian bemängelt die Handbuchseiten"
 
 exit $fehler
