@@ -3,9 +3,56 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QVariant>
+#include <QWidget>
+
+namespace {
+
+// Shift+F10 opens the focused field's context menu, as the Menu key does. Windows does this
+// itself; X11 and Wayland leave it to the program. The menu opens at the text cursor, where the
+// platform opens it for the Menu key.
+class KontextmenueTaste : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        auto* feld = qobject_cast<QWidget*>(objekt);
+        if (taste->key() != Qt::Key_F10 || taste->modifiers() != Qt::ShiftModifier ||
+            feld == nullptr) {
+            return false;
+        }
+        const QPoint stelle = feld->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menue(QContextMenuEvent::Keyboard, stelle, feld->mapToGlobal(stelle),
+                                taste->modifiers());
+        QCoreApplication::sendEvent(feld, &menue);
+        return true;
+    }
+};
+
+// The program speaks German whatever language the session speaks, Qt's own texts included (the
+// fields' context menus, standard buttons). Qt's translations path is the system's on Debian
+// and the "translations" folder beside the program in a deployed Windows build. Without the file
+// those texts stay English and nothing else changes.
+void QtTexteDeutsch() {
+    auto* uebersetzung = new QTranslator(QCoreApplication::instance());
+    if (uebersetzung->load(QStringLiteral("qtbase_de"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(uebersetzung);
+    }
+}
+
+} // namespace
 
 void AnwendungEinrichten() {
     QCoreApplication::setApplicationName("Kapsolin");
@@ -15,6 +62,8 @@ void AnwendungEinrichten() {
     QCoreApplication* anwendung = QCoreApplication::instance();
     anwendung->setProperty("ProductVersion", QString::fromUtf8(kapsolin::ProductVersion));
     anwendung->setProperty("Comments", QString::fromUtf8(kapsolin::Comments));
+    QtTexteDeutsch();
+    anwendung->installEventFilter(new KontextmenueTaste(anwendung));
 
     // Every control of the window shows Arial at 16 pixels. Set here, before any window exists, it
     // costs nothing; a style sheet would build caches for every control at start-up.

@@ -3,11 +3,13 @@
 #include <QDialog>
 #include <cstdint>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Asks how many tablets a bought pack adds to a medication: a whole number from 1 to 100000.
-// Return accepts once the number is valid, Escape cancels.
+// Return accepts once the number is valid, Escape cancels. Below the field it names the range
+// and, for a number outside it, why OK stays greyed out.
 class PackungDialog : public QDialog {
     Q_OBJECT
 
@@ -17,6 +19,9 @@ public:
     std::int32_t Tabletten() const;
 
 private:
+    void EingabePruefen();
+
     QLineEdit* m_anzahl;
+    QLabel* m_bereich;
     QPushButton* m_ok;
 };

@@ -9,6 +9,7 @@
 #include "Fehlerkontrolle.h"
 #include "Feldtext.h"
 #include "Kreis.h"
+#include "Meldungstext.h"
 #include "Packung.h"
 #include "PackungDialog.h"
 #include "Symbolpunkte.h"
@@ -30,6 +31,7 @@
 #include <exception>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 using kapsolin::Ampelfarbe;
 
@@ -71,6 +73,19 @@ void SchriftenSetzen(Ui::TForm_Kapsolin& ui) {
     ui.Button_runter->setFont(pfeil);
 }
 
+// The captions of the top line run wider in the fonts here than in the layout's: each value keeps
+// its place unless that leaves less than 3 or more than 5 pixels after its caption.
+void WerteNebenBeschriftungen(Ui::TForm_Kapsolin& ui) {
+    constexpr int Mindestabstand = 3;
+    constexpr int Hoechstabstand = 5;
+    for (const auto& [beschriftung, wert] :
+         {std::pair{ui.Label1, ui.Label_Datum}, std::pair{ui.Label6, ui.Label_Altdatum},
+          std::pair{ui.Label_Vergangen, ui.Label_Tage}}) {
+        const int ende = beschriftung->geometry().right() + 1;
+        wert->move(std::clamp(wert->x(), ende + Mindestabstand, ende + Hoechstabstand), wert->y());
+    }
+}
+
 // The pixels are built into the program: no image file is read or decoded at start-up.
 QIcon Programmsymbol() {
     const QImage bild(reinterpret_cast<const uchar*>(SymbolPunkte), SymbolBreite, SymbolHoehe,
@@ -99,6 +114,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
+    WerteNebenBeschriftungen(*m_ui);
     m_hinweisLinks = m_ui->Label_Speichermitteilung->x();
     MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
@@ -515,9 +531,12 @@ TForm_Kapsolin::BildschirmZeilen() const {
 }
 
 void TForm_Kapsolin::FehlerZeigen(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Fehler", text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, this);
     // Names come from the user: never read them as markup.
     box.setTextFormat(Qt::PlainText);
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    box.setText(
+        LangeWoerterKuerzen(text, label != nullptr ? label->fontMetrics() : box.fontMetrics()));
     box.exec();
 }
 

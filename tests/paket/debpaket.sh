@@ -34,12 +34,16 @@ abhaengig=$(feld Depends | tr ',' '\n' | awk '{print $1}')
 for bibliothek in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -qxF "$bibliothek" <<<"$abhaengig" || melden "Depends ohne $bibliothek: $(feld Depends)"
 done
+# Qt's own texts in German come from the translations, which no library scan finds.
+grep -qxF qt6-translations-l10n <<<"$abhaengig" ||
+    melden "Depends ohne qt6-translations-l10n: $(feld Depends)"
 
 inhalt=$(dpkg-deb -c "$paket" | awk '{print $1, $6}')
 for datei in usr/bin/kapsolin usr/share/applications/$id.desktop \
     usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/icons/hicolor/48x48/apps/$id.png usr/share/doc/kapsolin/copyright \
-    usr/share/doc/kapsolin/changelog.gz usr/share/man/man1/kapsolin.1.gz; do
+    usr/share/doc/kapsolin/changelog.gz usr/share/man/man1/kapsolin.1.gz \
+    usr/share/man/man1/kapsolin-pruefen.1.gz; do
     grep -q " \./$datei$" <<<"$inhalt" || melden "fehlt im Paket: $datei"
 done
 grep -q '^-rwxr-xr-x \./usr/bin/kapsolin$' <<<"$inhalt" || melden "usr/bin/kapsolin nicht 755"
@@ -55,7 +59,11 @@ conffiles=$(sort "$ziel/steuerung/conffiles" 2>/dev/null || true)
 [[ $unter_etc == "$conffiles" ]] ||
     melden "conffiles ($conffiles) passen nicht zu den Dateien unter /etc ($unter_etc)"
 
-# Warnings may stay; errors may not.
-lintian --fail-on error --tag-display-limit 0 "$paket" || melden "lintian meldet Fehler"
+# Warnings may stay; errors may not, nor anything about the manual pages (a program without
+# one, a page groff or man complains about).
+bericht=$(lintian --fail-on error --tag-display-limit 0 "$paket") || melden "lintian meldet Fehler"
+[[ -z $bericht ]] || echo "$bericht"
+grep -qE ': (no-manual-page|manpage-[a-z-]+|groff-message)( |$)' <<<"$bericht" &&
+    melden "lintian bemängelt die Handbuchseiten"
 
 exit $fehler

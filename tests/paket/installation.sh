@@ -33,6 +33,7 @@ erwartet=(
     "share/doc/kapsolin/copyright 644"
     "share/doc/kapsolin/changelog.gz 644"
     "share/man/man1/kapsolin.1.gz 644"
+    "share/man/man1/kapsolin-pruefen.1.gz 644"
 )
 for groesse in 16 22 24 32 48 64 128 256; do
     erwartet+=("share/icons/hicolor/${groesse}x$groesse/apps/$id.png 644")
@@ -60,7 +61,8 @@ grep -qx "Exec=kapsolin" "$desktop" || melden "Exec ruft nicht kapsolin"
 grep -qx "Icon=$id" "$desktop" || melden "Icon ist nicht $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$wurzel/share/metainfo/$id.metainfo.xml" || melden "launchable nennt nicht $id.desktop"
-for gepackt in share/doc/kapsolin/changelog.gz share/man/man1/kapsolin.1.gz; do
+for gepackt in share/doc/kapsolin/changelog.gz share/man/man1/kapsolin.1.gz \
+    share/man/man1/kapsolin-pruefen.1.gz; do
     gzip -t "$wurzel/$gepackt" || melden "$gepackt ist kein gzip"
 done
 

@@ -5,12 +5,36 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 BoxBeobachter::BoxBeobachter() {
     connect(&m_takt, &QTimer::timeout, this, &BoxBeobachter::Pruefen);
     m_takt.start(10);
 }
+
+namespace {
+
+// A box's label wraps only at blanks: a word wider than the label runs past its edge.
+QStringList ZuBreiteWoerter(const QMessageBox* box) {
+    QStringList zuBreit;
+    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    if (label == nullptr) {
+        return {"<kein Text>"};
+    }
+    // The text starts after the label's indent.
+    const int breite = label->contentsRect().width() - std::max(0, label->indent());
+    static const QRegularExpression Leerraum("\\s+");
+    for (const QString& wort : label->text().split(Leerraum, Qt::SkipEmptyParts)) {
+        if (label->fontMetrics().horizontalAdvance(wort) > breite) {
+            zuBreit << wort;
+        }
+    }
+    return zuBreit;
+}
+
+} // namespace
 
 void BoxBeobachter::Pruefen() {
     for (QWidget* oben : QApplication::topLevelWidgets()) {
@@ -64,7 +88,7 @@ void BoxBeobachter::Pruefen() {
         }
         boxen.push_back({box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()),
                          box->standardButtons() == QMessageBox::Ok,
-                         box->icon() == QMessageBox::NoIcon});
+                         box->icon() == QMessageBox::NoIcon, ZuBreiteWoerter(box)});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
         } else {

@@ -32,6 +32,7 @@ struct GezeigteBox {
     int knoepfe;
     bool nurOk;
     bool ohneSymbol;
+    QStringList abgeschnitten; // words wider than the box's text: cut off at its edge
 };
 
 // What another dialog showed: its title, its labels' texts and its buttons' captions.

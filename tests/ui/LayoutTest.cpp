@@ -42,7 +42,7 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
         QRect imFenster;
     } faelle[] = {
         {"Label1", "QLabel", {16, 8, 0, 18}},
-        {"Label_Altdatum", "QLabel", {350, 8, 0, 18}},
+        {"Label6", "QLabel", {237, 8, 0, 18}},
         {"Label2", "QLabel", {16, 40, 0, 19}},
         {"Label7", "QLabel", {589, 40, 0, 19}},
         {"Label_Mitteilung", "QLabel", {16, 408, 0, 18}},
@@ -75,6 +75,48 @@ TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
     EXPECT_EQ(Element("Button_hoch")->parentWidget(), Element("Panel_HochRunter"));
     EXPECT_EQ(Element("Button_runter")->parentWidget(), m_fenster.get());
     EXPECT_EQ(Element("Button_Bearbeiten")->parentWidget(), Element("Panel_Speichern"));
+}
+
+TEST_F(FensterTest, eachValueOfTheTopLineStandsJustAfterItsCaption) {
+    // Before start-up the values show their placeholders, after it the dates and days.
+    for (const bool gestartet : {false, true}) {
+        SCOPED_TRACE(gestartet);
+        DateiSchreiben(Zeilen(
+            {"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
+        if (gestartet) {
+            Starten();
+        } else {
+            Erzeugen();
+        }
+        const struct {
+            const char* beschriftung;
+            QPoint stelle;
+            const char* wert;
+            const char* danach; // the next caption, which the value must not reach
+        } paare[] = {
+            {"Label1", {16, 8}, "Label_Datum", "Label6"},
+            {"Label6", {237, 8}, "Label_Altdatum", "Label_Vergangen"},
+            {"Label_Vergangen", {464, 8}, "Label_Tage", nullptr},
+        };
+        for (const auto& paar : paare) {
+            SCOPED_TRACE(paar.wert);
+            QLabel* beschriftung = Label(paar.beschriftung);
+            QLabel* wert = Label(paar.wert);
+            EXPECT_EQ(beschriftung->pos(), paar.stelle);
+            EXPECT_EQ(wert->y(), paar.stelle.y());
+            const int abstand = wert->x() - (beschriftung->geometry().right() + 1);
+            EXPECT_GE(abstand, 3);
+            EXPECT_LE(abstand, 5);
+            // Each label is as wide as its text.
+            EXPECT_GE(beschriftung->width(),
+                      beschriftung->fontMetrics().horizontalAdvance(beschriftung->text()));
+            EXPECT_GE(wert->width(), wert->fontMetrics().horizontalAdvance(wert->text()));
+            if (paar.danach != nullptr) {
+                EXPECT_LT(wert->geometry().right(), Label(paar.danach)->x());
+            }
+        }
+        m_fenster.reset();
+    }
 }
 
 TEST_F(FensterTest, rowControlsSitWhereTheDescriptionPutsThem) {

@@ -1,5 +1,9 @@
 #include "Fenster.h"
+#include "PackungDialog.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 using kapsolin::Ampelfarbe;
@@ -7,6 +11,11 @@ using kapsolin::Ampelfarbe;
 namespace {
 
 const QString Eintrag = "Packung hinzufügen…";
+// Qt's own entries of a writable field's menu, in German whatever the session's language.
+const QStringList Feldmenue = {"&Rückgängig\tStrg+Z",    "Wieder&herstellen\tStrg+Y",
+                               "&Ausschneiden\tStrg+X",  "&Kopieren\tStrg+C",
+                               "Einf&ügen\tStrg+V",      "Löschen",
+                               "Alles auswählen\tStrg+A"};
 
 } // namespace
 
@@ -57,7 +66,8 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
         ASSERT_EQ(m_beobachter.dialoge.size(), 1u);
         EXPECT_EQ(m_beobachter.dialoge[0].titel, "Packung hinzufügen");
         EXPECT_EQ(m_beobachter.dialoge[0].texte,
-                  QStringList{"Wie viele Tabletten kommen zu Ramipril dazu?"});
+                  (QStringList{"Wie viele Tabletten kommen zu Ramipril dazu?",
+                               "Erlaubt sind 1 bis 100000 Tabletten."}));
         EXPECT_EQ(m_beobachter.dialoge[0].knoepfe, (QStringList{"OK", "Abbrechen"}));
         EXPECT_TRUE(m_beobachter.boxen.empty());
         EXPECT_EQ(Vorrat(3)->text(), fall.summe);
@@ -150,4 +160,138 @@ TEST_F(PackungTest, onlyARowWithANameOffersIt) {
     }
     EXPECT_TRUE(m_beobachter.dialoge.empty());
     EXPECT_FALSE(ImBearbeitungsmodus());
+}
+
+TEST_F(PackungTest, fieldMenusSpeakGermanAndOpenWithShiftF10Too) {
+    DateiSchreiben(Zeilen(
+        {"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    Starten();
+    Klicken("Button_Bearbeiten");
+    const struct {
+        const char* fall;
+        QLineEdit* feld;
+        bool tastatur; // Shift+F10 on the focused field instead of a right click
+        QStringList menue;
+    } faelle[] = {
+        {"Vorrat, Rechtsklick", Vorrat(1), false, QStringList{Eintrag} + Feldmenue},
+        {"Vorrat, Umschalt+F10", Vorrat(1), true, QStringList{Eintrag} + Feldmenue},
+        {"Name, Umschalt+F10", Name(1), true, Feldmenue},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        m_beobachter.menues.clear();
+        if (fall.tastatur) {
+            Fokussieren(fall.feld);
+            TasteDruecken(Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            Rechtsklick(fall.feld);
+        }
+        // The name field's own menu opens without waiting for its choice.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_beobachter.menues.empty(); }));
+        ASSERT_EQ(m_beobachter.menues.size(), 1u);
+        EXPECT_EQ(m_beobachter.menues[0], fall.menue);
+    }
+    // F10 alone opens nothing.
+    m_beobachter.menues.clear();
+    Fokussieren(Vorrat(1));
+    TasteDruecken(Qt::Key_F10);
+    QTest::qWait(50);
+    EXPECT_TRUE(m_beobachter.menues.empty());
+    EXPECT_TRUE(m_beobachter.dialoge.empty());
+}
+
+// The dialog alone, without the window and without a recorder that would answer it.
+class PackungDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dialog = std::make_unique<PackungDialog>("Ramipril", nullptr);
+        m_dialog->show();
+        m_dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    }
+    void TearDown() override { m_dialog.reset(); }
+    QLineEdit* Feld() const { return m_dialog->findChild<QLineEdit*>("Edit_Anzahl"); }
+    QString Hinweis() const { return m_dialog->findChild<QLabel*>("Label_Bereich")->text(); }
+    bool OkFrei() const {
+        for (QPushButton* knopf : m_dialog->findChildren<QPushButton*>()) {
+            if (knopf->text() == "OK") {
+                return knopf->isEnabled();
+            }
+        }
+        ADD_FAILURE() << "kein OK";
+        return false;
+    }
+
+    std::unique_ptr<PackungDialog> m_dialog;
+};
+
+TEST_F(PackungDialogTest, saysTheRangeAndWhyOkIsGreyedOut) {
+    const QString bereich = "Erlaubt sind 1 bis 100000 Tabletten.";
+    const QString zuWenig = "Zu wenig: erlaubt sind 1 bis 100000 Tabletten.";
+    const QString zuViel = "Zu viel: erlaubt sind 1 bis 100000 Tabletten.";
+    const struct {
+        QString getippt;
+        QString feld; // what the field takes: digits only
+        bool ok;
+        QString hinweis;
+    } faelle[] = {
+        {"", "", false, bereich},
+        {"0", "0", false, zuWenig},
+        {"000", "000", false, zuWenig},
+        {"1", "1", true, bereich},
+        {"100000", "100000", true, bereich},
+        {"100001", "100001", false, zuViel},
+        {"2000000", "2000000", false, zuViel},
+        // More digits than any integer holds.
+        {"99999999999999999999", "99999999999999999999", false, zuViel},
+        {"-5", "5", true, bereich},
+        {"+7", "7", true, bereich},
+        {"1.000", "1000", true, bereich},
+        {"12 a", "12", true, bereich},
+    };
+    EXPECT_EQ(Hinweis(), bereich);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.getippt.toStdString());
+        Feld()->clear();
+        QTest::keyClicks(Feld(), fall.getippt);
+        EXPECT_EQ(Feld()->text(), fall.feld);
+        EXPECT_EQ(OkFrei(), fall.ok);
+        EXPECT_EQ(Hinweis(), fall.hinweis);
+        // A screen reader hears the same as the line below the field.
+        EXPECT_EQ(Feld()->accessibleDescription(), fall.hinweis);
+        if (fall.ok) {
+            EXPECT_EQ(m_dialog->Tabletten(), fall.feld.toInt());
+        }
+    }
+}
+
+TEST_F(PackungDialogTest, theNumberFieldHasANameAndItsMenuOpensWithShiftF10) {
+    QAccessibleInterface* feld = QAccessible::queryAccessibleInterface(Feld());
+    ASSERT_NE(feld, nullptr);
+    EXPECT_EQ(feld->text(QAccessible::Name), "Anzahl Tabletten");
+    Feld()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Feld()->hasFocus(); }));
+    QTest::keyClick(Feld(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menue, nullptr);
+    QStringList eintraege;
+    for (const QAction* eintrag : menue->actions()) {
+        if (!eintrag->isSeparator()) {
+            eintraege << eintrag->text();
+        }
+    }
+    menue->close();
+    EXPECT_EQ(eintraege, Feldmenue);
+}
+
+TEST_F(PackungDialogTest, aLongNameIsShortenedInTheMiddle) {
+    const QString name = QString("Hydrochlorothiazid").repeated(12).left(200);
+    PackungDialog dialog(name, nullptr);
+    const auto* frage = dialog.findChild<QLabel*>("Label_Frage");
+    EXPECT_TRUE(frage->text().startsWith("Wie viele Tabletten kommen zu Hydro"));
+    EXPECT_TRUE(frage->text().endsWith("thiazidHy dazu?")) << frage->text().toStdString();
+    EXPECT_TRUE(frage->text().contains("…")) << frage->text().toStdString();
+    // The dialog stays narrower than a small screen.
+    EXPECT_LE(dialog.sizeHint().width(), 640);
 }

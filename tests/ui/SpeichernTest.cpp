@@ -277,3 +277,43 @@ TEST_F(SpeichernTest, bytesThatAreNoUtf8ReturnToTheFileUnchanged) {
     Klicken("Button_Bearbeiten");
     EXPECT_NE(DateiLesen()->find("Medikament2=B\xC3\xA4rentraube 2\r\n"), std::string::npos);
 }
+
+TEST_F(SpeichernTest, aLongNameWithoutBlanksStaysReadableInTheBox) {
+    const QString name = QString("Hydrochlorothiazid").repeated(12).left(200);
+    const std::string datei =
+        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(), "Einnahme1=1 tgl.",
+                "Vorrat1=20"});
+    const struct {
+        const char* fall;
+        QString anfang, ende;
+    } faelle[] = {
+        {"Fehlerkontrolle", "Kein gültiger Vorrat für Hydro", "thiazidHy gewählt\r\n"},
+        {"Packung", "Der aktuelle Vorrat von Hydro", "thiazidHy ist keine Zahl."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        DateiSchreiben(datei);
+        Starten();
+        m_beobachter.boxen.clear();
+        Klicken("Button_Bearbeiten");
+        Eintippen(Vorrat(1), "abc");
+        if (QString(fall.fall) == "Packung") {
+            m_beobachter.menuewahl = "Packung hinzufügen…";
+            Rechtsklick(Vorrat(1));
+        } else {
+            Klicken("Button_Bearbeiten");
+        }
+        ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+        const GezeigteBox& box = m_beobachter.boxen[0];
+        EXPECT_EQ(box.abgeschnitten, QStringList());
+        // The name is shortened in its middle: its start and its end stay.
+        EXPECT_TRUE(box.text.startsWith(fall.anfang)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(fall.ende)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("…")) << box.text.toStdString();
+        EXPECT_LT(box.text.size(), name.size());
+        // The name itself is kept whole.
+        EXPECT_EQ(Name(1)->text(), name);
+        m_fenster.reset();
+    }
+    EXPECT_EQ(DateiLesen(), datei);
+}
