@@ -3,6 +3,7 @@
 #include "Datendatei.h"
 #include "Melder.h"
 #include "Pruefung.h"
+#include "Vorratsliste.h"
 
 #include <optional>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view Programm = "kapsolin-pruefen";
 constexpr std::string_view Aufrufzeile =
-    "Aufruf: kapsolin-pruefen [--benachrichtigen] [--datei PFAD]\n";
+    "Aufruf: kapsolin-pruefen [--benachrichtigen | --pdf DATEI] [--datei PFAD]\n";
 
 constexpr std::string_view Hilfetext =
     "\n"
@@ -24,25 +25,43 @@ constexpr std::string_view Hilfetext =
     "\n"
     "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
     "                     Vorrat rot oder gelb ist\n"
+    "  --pdf DATEI        statt der Ausgabe die Vorratsliste als PDF in DATEI schreiben\n"
+    "                     (A4, wie sie das Fenster druckt)\n"
     "  --datei PFAD       diese Datei prüfen statt der von Kapsolin\n"
     "  --help             diese Hilfe\n"
     "  --version          die Version\n"
     "\n"
     "Rückgabewert: 0 alles grün oder keine Medikamente, 1 mindestens eines gelb,\n"
-    "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf.\n";
+    "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf,\n"
+    "73 PDF nicht geschrieben.\n";
 
 struct Optionen {
     bool Hilfe = false;
     bool Version = false;
     bool Benachrichtigen = false;
     std::optional<std::string> Datei;
+    std::optional<std::string> Pdf;
 };
+
+// The value of "--name WERT" or "--name=WERT", empty where it is missing; nothing for any other
+// argument.
+std::optional<std::string> Wert(const std::vector<std::string>& argumente, std::size_t& i,
+                                std::string_view name) {
+    const std::string& argument = argumente[i];
+    if (argument == name) {
+        return i + 1 < argumente.size() ? argumente[++i] : std::string();
+    }
+    if (argument.starts_with(name) && argument.size() > name.size() &&
+        argument[name.size()] == '=') {
+        return argument.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
 
 // The options, or the reason why the call is wrong.
 std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
                                       std::string& fehlerGrund) {
     Optionen optionen;
-    constexpr std::string_view DateiGleich = "--datei=";
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& argument = argumente[i];
         if (argument == "--help" || argument == "-h") {
@@ -51,14 +70,18 @@ std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
             optionen.Version = true;
         } else if (argument == "--benachrichtigen") {
             optionen.Benachrichtigen = true;
-        } else if (argument == "--datei") {
-            if (i + 1 == argumente.size()) {
+        } else if (std::optional<std::string> datei = Wert(argumente, i, "--datei")) {
+            if (datei->empty()) {
                 fehlerGrund = "--datei braucht einen Pfad";
                 return std::nullopt;
             }
-            optionen.Datei = argumente[++i];
-        } else if (argument.starts_with(DateiGleich)) {
-            optionen.Datei = argument.substr(DateiGleich.size());
+            optionen.Datei = std::move(datei);
+        } else if (std::optional<std::string> pdf = Wert(argumente, i, "--pdf")) {
+            if (pdf->empty()) {
+                fehlerGrund = "--pdf braucht einen Dateinamen";
+                return std::nullopt;
+            }
+            optionen.Pdf = std::move(pdf);
         } else if (argument.starts_with("-")) {
             fehlerGrund = "unbekannte Option „" + argument + "“";
             return std::nullopt;
@@ -67,14 +90,39 @@ std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
             return std::nullopt;
         }
     }
-    if (optionen.Datei && optionen.Datei->empty()) {
-        fehlerGrund = "--datei braucht einen Pfad";
+    if (optionen.Pdf && optionen.Benachrichtigen) {
+        fehlerGrund = "--pdf und --benachrichtigen schließen einander aus";
         return std::nullopt;
     }
     return optionen;
 }
 
+// The page shows what the window would show at start today: nothing is edited.
+Vorratsliste ListeFuerSeite(const Pruefergebnis& ergebnis, Datumswert heute) {
+    kapsolin::Vorratsliste liste{.Heute = DatumText(heute),
+                                 .Speicherdatum = ergebnis.LetztesDatum,
+                                 .SpeicherdatumGueltig = ergebnis.SpeicherdatumBekannt,
+                                 .TageVergangen = ergebnis.TageVergangen,
+                                 .Ungespeichert = false,
+                                 .Zeilen = {}};
+    for (const PruefZeile& zeile : ergebnis.Zeilen) {
+        liste.Zeilen.push_back({.Name = zeile.Name,
+                                .Dosis = zeile.Dosis,
+                                .Vorrat = zeile.Vorrat,
+                                .Tage = zeile.Tage,
+                                .Datum = zeile.Datum,
+                                .Licht = zeile.Licht});
+    }
+    return liste;
+}
+
 } // namespace
+
+bool SeiteVerlangt(const std::vector<std::string>& argumente) {
+    std::string fehlerGrund;
+    const std::optional<Optionen> optionen = OptionenLesen(argumente, fehlerGrund);
+    return optionen && optionen->Pdf && !optionen->Hilfe && !optionen->Version;
+}
 
 int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
                const std::string& standardPfad, std::ostream& aus, std::ostream& fehler) {
@@ -95,6 +143,11 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
     }
 
     const std::string pfad = optionen->Datei.value_or(standardPfad);
+    if (optionen->Pdf && Datendatei(*optionen->Pdf, pfad)) {
+        fehler << Programm << ": --pdf nennt die Datendatei, sie wird nie geschrieben (" << pfad
+               << ")\n";
+        return StatusFalscherAufruf;
+    }
     GespeicherteWerte werte;
     const DateiErgebnis geladen = DatenLaden(pfad, werte);
     if (geladen.Status == DateiStatus::NichtVorhanden) {
@@ -110,8 +163,17 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
         return StatusUnlesbar;
     }
 
-    const Pruefergebnis ergebnis = Pruefen(werte, uhr());
-    if (optionen->Benachrichtigen) {
+    const Datumswert heute = uhr();
+    const Pruefergebnis ergebnis = Pruefen(werte, heute);
+    if (optionen->Pdf) {
+        const std::string grund =
+            VorratslisteAlsPdf(ListeFuerSeite(ergebnis, heute), *optionen->Pdf, pfad);
+        if (!grund.empty()) {
+            fehler << Programm << ": Die Vorratsliste konnte nicht geschrieben werden: " << grund
+                   << " (" << *optionen->Pdf << ")\n";
+            return StatusNichtGeschrieben;
+        }
+    } else if (optionen->Benachrichtigen) {
         if (const auto nachricht = BenachrichtigungFuer(ergebnis)) {
             BenachrichtigungSenden(*nachricht);
         }

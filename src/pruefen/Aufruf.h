@@ -14,4 +14,8 @@ namespace kapsolin::pruefen {
 int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
                const std::string& standardPfad, std::ostream& aus, std::ostream& fehler);
 
+// True when the call asks for the PDF, which needs a QGuiApplication in place of the
+// QCoreApplication.
+bool SeiteVerlangt(const std::vector<std::string>& argumente);
+
 } // namespace kapsolin::pruefen

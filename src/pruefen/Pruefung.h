@@ -13,12 +13,14 @@
 
 namespace kapsolin::pruefen {
 
-// Exit statuses: the worst light, an unreadable file, a wrong call (BSD's EX_USAGE).
+// Exit statuses: the worst light, an unreadable file, a wrong call (BSD's EX_USAGE), a PDF that
+// could not be written (EX_CANTCREAT).
 inline constexpr int StatusGruen = 0;
 inline constexpr int StatusGelb = 1;
 inline constexpr int StatusRot = 2;
 inline constexpr int StatusUnlesbar = 3;
 inline constexpr int StatusFalscherAufruf = 64;
+inline constexpr int StatusNichtGeschrieben = 73;
 
 // One named row as the window shows it at start.
 struct PruefZeile {

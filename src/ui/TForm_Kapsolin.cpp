@@ -14,11 +14,16 @@
 #include "PackungDialog.h"
 #include "Symbolpunkte.h"
 #include "VorratAnpassen.h"
+#include "Vorratsliste.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
 #include "ui_TForm_Kapsolin.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
@@ -26,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -96,11 +102,12 @@ QIcon Programmsymbol() {
 } // namespace
 
 // The flags go to the constructor: set after setupUi they would re-create the finished window.
-TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* parent)
+TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, Druckwege druckwege,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinMaxButtonsHint),
       m_ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
-      m_datenordner(std::move(datenordner)) {
+      m_datenordner(std::move(datenordner)), m_druckwege(std::move(druckwege)) {
     m_ui->setupUi(this);
     SchriftenSetzen(*m_ui);
     // The style draws a button's outline from its window colour: the buttons on the panels keep
@@ -159,6 +166,13 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, QWidget* 
             [this] { Abgesichert([this] { Button_hochClick(); }); });
     connect(m_ui->Button_runter, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_runterClick(); }); });
+
+    // Ctrl+P anywhere in the window.
+    m_vorratslisteDrucken = new QAction(this);
+    m_vorratslisteDrucken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(m_vorratslisteDrucken);
+    connect(m_vorratslisteDrucken, &QAction::triggered, this,
+            [this] { Abgesichert([this] { VorratslisteDrucken(); }); });
 }
 
 TForm_Kapsolin::~TForm_Kapsolin() = default;
@@ -208,6 +222,34 @@ bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
         }
     }
     return QWidget::eventFilter(objekt, event);
+}
+
+// The fields keep their own menus; a right click anywhere else, or the menu key wherever the
+// focus is, opens the window's.
+void TForm_Kapsolin::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        for (QWidget* element = childAt(event->pos()); element != nullptr && element != this;
+             element = element->parentWidget()) {
+            if (qobject_cast<QLineEdit*>(element) != nullptr ||
+                qobject_cast<QAbstractItemView*>(element) != nullptr ||
+                qobject_cast<QAbstractButton*>(element) != nullptr) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    QMenu menue(this);
+    QAction* drucken = menue.addAction("Vorratsliste drucken…");
+    drucken->setShortcut(m_vorratslisteDrucken->shortcut());
+    drucken->setShortcutContext(Qt::WidgetShortcut);
+    QAction* alsPdf = menue.addAction("Vorratsliste als PDF speichern…");
+    // Acted on after the menu has closed, so no dialog runs inside the menu's loop.
+    QAction* gewaehlt = menue.exec(event->globalPos());
+    if (gewaehlt == drucken) {
+        Abgesichert([this] { VorratslisteDrucken(); });
+    } else if (gewaehlt == alsPdf) {
+        Abgesichert([this] { VorratslisteAlsPdfSpeichern(); });
+    }
 }
 
 void TForm_Kapsolin::FormActivate() {
@@ -470,6 +512,90 @@ void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
     if (!m_Bearbeitungsmodus) {
         m_ui->Button_Bearbeiten->click();
     }
+}
+
+// Without the file's rows the list would be empty, which a doctor would read as no medication.
+bool TForm_Kapsolin::VorratslisteMoeglich() {
+    if (m_startLesefehler) {
+        FehlerZeigen("Kapsolin.ini konnte beim Start nicht gelesen werden.\r\nDie Vorratsliste "
+                     "wäre leer und wird deshalb nicht ausgegeben.");
+        return false;
+    }
+    return true;
+}
+
+void TForm_Kapsolin::VorratslisteDrucken() {
+    if (!VorratslisteMoeglich()) {
+        return;
+    }
+    const QString grund = m_druckwege.Drucken(this, VorratslisteDesFensters());
+    if (!grund.isEmpty()) {
+        FehlerZeigen("Die Vorratsliste konnte nicht gedruckt werden\r\n" + grund);
+    }
+}
+
+void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
+    if (!VorratslisteMoeglich()) {
+        return;
+    }
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (ordner.isEmpty()) {
+        ordner = QDir::homePath();
+    }
+    const QString vorschlag = ordner + '/' + Text(kapsolin::PdfDateiname(m_Heute));
+    const QString pfad = m_druckwege.PdfDateiWaehlen(this, vorschlag);
+    if (pfad.isEmpty()) {
+        return;
+    }
+    const std::string grund =
+        kapsolin::VorratslisteAlsPdf(VorratslisteDesFensters(), pfad.toStdString(), m_IniPfad);
+    if (!grund.empty()) {
+        FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + Text(grund));
+    }
+}
+
+// The list shows what the window shows, edits included; a row whose days are not figured yet
+// has no light.
+kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
+    kapsolin::Vorratsliste liste{.Heute = m_HeuteText,
+                                 .Speicherdatum = m_ui->Label_Altdatum->text().toStdString(),
+                                 .SpeicherdatumGueltig =
+                                     kapsolin::DatumLesen(m_werte.LetztesDatum).has_value(),
+                                 .TageVergangen = m_TageVergangen,
+                                 .Ungespeichert = Ungespeichert(),
+                                 .Zeilen = {}};
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
+        if (z.Edit_M->text().isEmpty()) {
+            continue;
+        }
+        const std::string dosis = GewaehlteDosis(i);
+        const std::string tage = z.Label_Tage->text().toStdString();
+        liste.Zeilen.push_back(
+            {.Name = z.Edit_M->text().toStdString(),
+             .Dosis = dosis.empty() ? std::string(kapsolin::DosisWaehlen) : dosis,
+             .Vorrat = z.Edit_Vorrat->text().toStdString(),
+             .Tage = tage,
+             .Datum = z.Label_Datum->text().toStdString(),
+             .Licht = kapsolin::ZahlAusText(tage) ? z.Shape->Fuellfarbe() : Ampelfarbe::clDefault});
+    }
+    return liste;
+}
+
+// Whether the screen differs from what it shows for the saved values: an edited field, another
+// dose, a moved row.
+bool TForm_Kapsolin::Ungespeichert() const {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
+        const kapsolin::GespeicherteZeile& gespeichert =
+            m_werte.Zeilen[static_cast<std::size_t>(i - 1)];
+        if (FeldText(z.Edit_M) != gespeichert.Medikament ||
+            FeldText(z.Edit_Vorrat) != gespeichert.Vorrat ||
+            kapsolin::DosisIndex(GewaehlteDosis(i)) != kapsolin::DosisIndex(gespeichert.Einnahme)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm_Kapsolin::Auswertung() {

@@ -4,6 +4,7 @@
 #include "Auswertung.h"
 #include "Datenpfad.h"
 #include "Datum.h"
+#include "Druckwege.h"
 #include "GespeicherteWerte.h"
 #include "VorratAnpassen.h"
 
@@ -14,10 +15,15 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class Kreis;
+
+namespace kapsolin {
+struct Vorratsliste;
+}
 
 namespace Ui {
 class TForm_Kapsolin;
@@ -32,13 +38,14 @@ public:
     explicit TForm_Kapsolin(
         kapsolin::Uhr uhr = kapsolin::JetztLokal,
         QString datenordner = QString::fromStdString(kapsolin::StandardDatenordner()),
-        QWidget* parent = nullptr);
+        Druckwege druckwege = SystemDruckwege(), QWidget* parent = nullptr);
     ~TForm_Kapsolin() override;
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The six controls of one row.
@@ -70,6 +77,11 @@ private:
     void ListBox_MSelectionChange(int zeile);
     void Edit_VorratKontextmenue(int zeile, const QPoint& stelle);
     void PackungHinzufuegen(int zeile);
+    bool VorratslisteMoeglich();
+    void VorratslisteDrucken();
+    void VorratslisteAlsPdfSpeichern();
+    kapsolin::Vorratsliste VorratslisteDesFensters() const;
+    bool Ungespeichert() const;
     void Auswertung();
     void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();
@@ -87,6 +99,8 @@ private:
     std::array<Zeile, kapsolin::AnzahlZeilen> m_zeilen{};
     kapsolin::Uhr m_uhr;
     QString m_datenordner;
+    Druckwege m_druckwege;
+    QAction* m_vorratslisteDrucken = nullptr;
     bool m_gestartet = false;
     int m_hinweisLinks = 0;
     bool m_startLesefehler = false;

@@ -31,7 +31,7 @@ feld() { dpkg-deb -f "$paket" "$1"; }
 (($(feld Description | wc -l) > 1)) || melden "Description ohne lange Beschreibung"
 # The shared-library scan, not a hand-written list, names what the program links.
 abhaengig=$(feld Depends | tr ',' '\n' | awk '{print $1}')
-for bibliothek in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for bibliothek in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     grep -qxF "$bibliothek" <<<"$abhaengig" || melden "Depends ohne $bibliothek: $(feld Depends)"
 done
 # Qt's own texts in German come from the translations, which no library scan finds.
@@ -47,8 +47,10 @@ for datei in usr/bin/kapsolin usr/share/applications/$id.desktop \
     grep -q " \./$datei$" <<<"$inhalt" || melden "fehlt im Paket: $datei"
 done
 grep -q '^-rwxr-xr-x \./usr/bin/kapsolin$' <<<"$inhalt" || melden "usr/bin/kapsolin nicht 755"
-grep -v -E ' \./(usr/)?$| \./(usr/bin|usr/share|etc)/' <<<"$inhalt" | grep . &&
-    melden "Dateien ausserhalb von /usr/bin, /usr/share und /etc"
+grep -v -E ' \./(usr/)?$| \./(usr/bin|usr/share|etc)/| \./usr/lib/(x86_64-linux-gnu/)?(kapsolin/.*)?$' \
+    <<<"$inhalt" | grep . && melden "Dateien ausserhalb von /usr/bin, /usr/share, /usr/lib/…/kapsolin und /etc"
+grep -q '^-rw-r--r-- \./usr/lib/x86_64-linux-gnu/kapsolin/libkapsolin_druckdialog\.so$' <<<"$inhalt" ||
+    melden "Druckmodul fehlt im Paket oder ist nicht 644"
 grep -q ' \./usr/local' <<<"$inhalt" && melden "Dateien unter /usr/local"
 
 # Every file under /etc is a conffile, and only those.

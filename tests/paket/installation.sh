@@ -38,6 +38,13 @@ erwartet=(
 for groesse in 16 22 24 32 48 64 128 256; do
     erwartet+=("share/icons/hicolor/${groesse}x$groesse/apps/$id.png 644")
 done
+# The print dialog's module, in the program's own folder under the library folder.
+modul=$(cd "$wurzel" && find lib* -path '*/kapsolin/libkapsolin_druckdialog.so' 2>/dev/null | head -n1)
+if [[ -z $modul ]]; then
+    melden "fehlt: lib…/kapsolin/libkapsolin_druckdialog.so"
+else
+    erwartet+=("$modul 644")
+fi
 for eintrag in "${erwartet[@]}"; do
     read -r datei modus <<<"$eintrag"
     if [[ ! -f $wurzel/$datei ]]; then
@@ -72,7 +79,8 @@ while IFS= read -r -d '' datei; do
     case $relativ in
         "$prefix"/bin/* | "$prefix"/share/applications/* | "$prefix"/share/metainfo/* | \
             "$prefix"/share/icons/hicolor/* | "$prefix"/share/doc/kapsolin/* | \
-            "$prefix"/share/man/man1/* | "$prefix"/etc/xdg/autostart/* | /etc/xdg/autostart/*) ;;
+            "$prefix"/share/man/man1/* | "$prefix"/etc/xdg/autostart/* | /etc/xdg/autostart/* | \
+            "$prefix"/lib/kapsolin/* | "$prefix"/lib/*/kapsolin/*) ;;
         *) melden "unerwartet installiert: $relativ" ;;
     esac
 done < <(find "$ziel" -type f -print0)

@@ -157,7 +157,8 @@ TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
 }
 
 TEST(Aufruf, helpVersionAndWrongCalls) {
-    const std::string aufruf = "Aufruf: kapsolin-pruefen [--benachrichtigen] [--datei PFAD]\n";
+    const std::string aufruf =
+        "Aufruf: kapsolin-pruefen [--benachrichtigen | --pdf DATEI] [--datei PFAD]\n";
     const std::string falsch = "\n" + aufruf + "Mehr dazu: kapsolin-pruefen --help\n";
     const struct {
         std::vector<std::string> argumente;
@@ -175,6 +176,13 @@ TEST(Aufruf, helpVersionAndWrongCalls) {
          "kapsolin-pruefen: unerwartetes Argument „Kapsolin.ini“" + falsch},
         {{"--datei"}, 64, "", "kapsolin-pruefen: --datei braucht einen Pfad" + falsch},
         {{"--datei="}, 64, "", "kapsolin-pruefen: --datei braucht einen Pfad" + falsch},
+        {{"--pdf"}, 64, "", "kapsolin-pruefen: --pdf braucht einen Dateinamen" + falsch},
+        {{"--pdf="}, 64, "", "kapsolin-pruefen: --pdf braucht einen Dateinamen" + falsch},
+        {{"--pdf", ""}, 64, "", "kapsolin-pruefen: --pdf braucht einen Dateinamen" + falsch},
+        {{"--pdf=a.pdf", "--benachrichtigen"},
+         64,
+         "",
+         "kapsolin-pruefen: --pdf und --benachrichtigen schließen einander aus" + falsch},
         // A wrong option wins over help, and nothing is read.
         {{"--help", "--bogus"}, 64, "", "kapsolin-pruefen: unbekannte Option „--bogus“" + falsch},
     };

@@ -120,7 +120,8 @@ std::optional<std::string> FensterTest::DateiLesen() const {
 }
 
 void FensterTest::Erzeugen() {
-    m_fenster = std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, m_ordner.path());
+    m_fenster =
+        std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, m_ordner.path(), m_druckwege);
 }
 
 void FensterTest::Starten() {

@@ -115,6 +115,15 @@ protected:
 
     QTemporaryDir m_ordner;
     BoxBeobachter m_beobachter;
+    // No system dialog in a test: a test that prints puts its own ways in.
+    Druckwege m_druckwege{[](QWidget*, const kapsolin::Vorratsliste&) {
+                              ADD_FAILURE() << "printed without a test's printer";
+                              return QString();
+                          },
+                          [](QWidget*, const QString&) {
+                              ADD_FAILURE() << "asked for a PDF without a test's answer";
+                              return QString();
+                          }};
     kapsolin::Datumswert m_heute =
         kapsolin::DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
     std::unique_ptr<TForm_Kapsolin> m_fenster;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Ampelfarbe.h"
+#include "Datum.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace kapsolin {
+
+// One named row of the supply list, every text as the window shows it.
+struct ListenZeile {
+    std::string Name;
+    std::string Dosis; // the dose list's entry, "wählen" where none is chosen
+    std::string Vorrat;
+    std::string Tage;
+    std::string Datum;
+    Ampelfarbe Licht; // clRed, clYellow or clGreen; any other colour: no light yet
+};
+
+// What the page shows: the window's rows in its order and the dates above them.
+struct Vorratsliste {
+    std::string Heute;
+    std::string Speicherdatum; // as the window shows it; empty where there is none
+    bool SpeicherdatumGueltig;
+    std::int32_t TageVergangen; // with which the stocks were brought up to date
+    bool Ungespeichert;         // the window holds edits that are not saved
+    std::vector<ListenZeile> Zeilen;
+};
+
+// Lays the list out on the pages of the device, which must be set up and not yet painted on,
+// numbering them. False when the device cannot be painted on.
+bool VorratslisteZeichnen(const Vorratsliste& liste, QPagedPaintDevice& geraet);
+
+// A4 portrait with the list's margins.
+void A4Einrichten(QPagedPaintDevice& geraet);
+
+// True when the path names the data file, through a link, or where it is yet to be written.
+bool Datendatei(const std::string& pfad, const std::string& datendatei);
+
+// Writes the list as a PDF in one step: a file already there stays as it was unless the whole new
+// one is written. Refuses the data file, whatever name leads to it. Needs a QGuiApplication.
+// Empty on success, otherwise the reason in German.
+std::string VorratslisteAlsPdf(const Vorratsliste& liste, const std::string& pfad,
+                               const std::string& datendatei);
+
+// "Kapsolin-Vorrat-JJJJ-MM-TT.pdf" with the day of the value.
+std::string PdfDateiname(Datumswert heute);
+
+} // namespace kapsolin

@@ -1,0 +1,29 @@
+// The print dialog as a module of its own: linking Qt's print support into the program would load
+// it at every start.
+
+#include "Druckwege.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <type_traits>
+
+extern "C" Q_DECL_EXPORT int
+KapsolinDruckdialog(QWidget* eltern, const std::function<void(QPagedPaintDevice&)>& einrichten,
+                    const std::function<bool(QPagedPaintDevice&)>& zeichnen) {
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setDocName(QStringLiteral("Medikamentenvorrat"));
+    // A4 is what the dialog offers first; a paper the user picks there wins.
+    einrichten(drucker);
+    QPrintDialog dialog(&drucker, eltern);
+    dialog.setWindowTitle(QStringLiteral("Vorratsliste drucken"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return DruckAbgebrochen;
+    }
+    if (!zeichnen(drucker) || drucker.printerState() == QPrinter::Error) {
+        return DruckFehlgeschlagen;
+    }
+    return DruckGedruckt;
+}
+
+static_assert(std::is_same_v<decltype(&KapsolinDruckdialog), DruckdialogFunktion>,
+              "the window calls the module through DruckdialogFunktion");

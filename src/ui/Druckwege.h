@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QPagedPaintDevice;
+
+namespace kapsolin {
+struct Vorratsliste;
+}
+
+// How the window hands the supply list to a printer and asks where its PDF goes. The defaults
+// show the system's dialogs; tests put their own in.
+struct Druckwege {
+    // Empty when printed or cancelled, otherwise the reason.
+    std::function<QString(QWidget* eltern, const kapsolin::Vorratsliste& liste)> Drucken;
+    // The chosen file, empty when cancelled.
+    std::function<QString(QWidget* eltern, const QString& vorschlag)> PdfDateiWaehlen;
+};
+
+Druckwege SystemDruckwege();
+
+// The print dialog lives in a module of its own, loaded on the first print: Qt's print support
+// then costs nothing at start-up. What the module exports; `grund` says why it is not there.
+using DruckdialogFunktion = int (*)(QWidget* eltern,
+                                    const std::function<void(QPagedPaintDevice&)>& einrichten,
+                                    const std::function<bool(QPagedPaintDevice&)>& zeichnen);
+DruckdialogFunktion DruckmodulLaden(QString& grund);
+
+// What the module's function returns.
+inline constexpr int DruckGedruckt = 0;
+inline constexpr int DruckAbgebrochen = 1;
+inline constexpr int DruckFehlgeschlagen = 2;

@@ -1,0 +1,229 @@
+// The supply list as a PDF, written by the built companion and read back with pdftotext.
+
+#include "Dateien.h"
+#include "Datum.h"
+#include "TestHilfen.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+using namespace kapsolin;
+using namespace kapsolin::test;
+
+namespace {
+
+struct Lauf {
+    int status;
+    std::string ausgabe;
+};
+
+Lauf Ausfuehren(const std::string& befehl) {
+    FILE* rohr = popen((befehl + " 2>&1").c_str(), "r");
+    if (rohr == nullptr) {
+        ADD_FAILURE() << "popen failed: " << befehl;
+        return {-1, {}};
+    }
+    std::string ausgabe;
+    char puffer[512];
+    while (std::fgets(puffer, sizeof puffer, rohr) != nullptr) {
+        ausgabe += puffer;
+    }
+    const int status = pclose(rohr);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ausgabe};
+}
+
+std::string Zitiert(const std::string& text) {
+    return "'" + text + "'";
+}
+
+Lauf PdfSchreiben(const std::string& datei, const std::string& pdf) {
+    return Ausfuehren(std::string("cd / && ") + PRUEFEN_PROGRAMM + " --datei " + Zitiert(datei) +
+                      " --pdf " + Zitiert(pdf));
+}
+
+// The PDF's text in the order it was set, every run of white space one blank.
+std::string Text(const std::string& pdf) {
+    const Lauf lauf = Ausfuehren(std::string(PDFTOTEXT_PROGRAMM) + " -raw " + Zitiert(pdf) + " -");
+    EXPECT_EQ(lauf.status, 0) << lauf.ausgabe;
+    std::string text;
+    for (const char zeichen : lauf.ausgabe) {
+        const bool leer = zeichen == ' ' || zeichen == '\n' || zeichen == '\f' || zeichen == '\t';
+        if (!leer) {
+            text += zeichen;
+        } else if (!text.empty() && text.back() != ' ') {
+            text += ' ';
+        }
+    }
+    return text;
+}
+
+// Without any white space: a name wrapped anywhere inside its column reads as one word again.
+std::string Dicht(const std::string& text) {
+    std::string dicht;
+    for (const char zeichen : text) {
+        if (zeichen != ' ') {
+            dicht += zeichen;
+        }
+    }
+    return dicht;
+}
+
+// A saving date `tage` days before the real today: the program runs on the real clock.
+std::string VorTagen(Datumswert heute, std::int32_t tage) {
+    return DatumText(TageAddieren(heute, -tage));
+}
+
+std::string Zeile(int nr, const std::string& name, const std::string& dosis,
+                  const std::string& vorrat) {
+    const std::string i = std::to_string(nr);
+    return "Medikament" + i + "=" + name + "\r\nEinnahme" + i + "=" + dosis + "\r\nVorrat" + i +
+           "=" + vorrat;
+}
+
+} // namespace
+
+TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays) {
+    const Datumswert heute = JetztLokal();
+    const auto am = [heute](std::int32_t tage) { return DatumText(TageAddieren(heute, tage)); };
+    const std::string name200 = [] {
+        std::string name;
+        while (name.size() < 200) {
+            name += "Langname" + std::to_string(name.size());
+        }
+        return name.substr(0, 200);
+    }();
+    const char* const zehn[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo",
+                                "Fox",   "Golf",  "Hotel",   "India", "Juliett"};
+    std::string zehnZeilen = "LetztesDatum=" + VorTagen(heute, 0);
+    std::vector<std::string> zehnErwartet;
+    std::vector<std::string> zehnFehlend;
+    for (int i = 1; i <= 10; ++i) {
+        // 5, 10, ... 50 days at one tablet a day: red up to 7, yellow up to 30, then green.
+        const int tage = 5 * i;
+        const char* licht = tage <= 7    ? "rot, nachbestellen"
+                            : tage <= 30 ? "gelb, nachbestellen"
+                                         : "grün";
+        const std::string name = zehn[i - 1];
+        zehnZeilen += "\r\n" + Zeile(i, name, "1 tgl.", std::to_string(tage));
+        zehnErwartet.push_back(name + " 1 tgl. " + std::to_string(tage) + " " +
+                               std::to_string(tage) + " " + am(tage) + " " + licht);
+        if (tage <= 30) {
+            zehnFehlend.push_back(tage == 30 ? name + ": keine Tablette fehlt für 30 Tage"
+                                             : name + ": " + std::to_string(30 - tage) +
+                                                   " Tabletten fehlen für 30 Tage");
+        }
+    }
+
+    const struct {
+        const char* name;
+        std::string inhalt;
+        int status;
+        std::vector<std::string> zeilen;  // in this order
+        std::vector<std::string> fehlend; // in this order
+        std::vector<std::string> nicht;
+    } faelle[] = {
+        {"no rows",
+         "LetztesDatum=" + VorTagen(heute, 0) + "\r\nEinnahme1=1 tgl.\r\nVorrat1=5\r\n",
+         0,
+         {"Keine Medikamente eingetragen."},
+         {},
+         {"Ampel", "nachbestellen", "fehlen"}},
+        // Five days ago: a quarter tablet a day has one piece of a broken tablet taken.
+        {"one row per light",
+         "LetztesDatum=" + VorTagen(heute, 5) + "\r\n" + Zeile(1, "Rotling", "2 tgl.", "20") +
+             "\r\n" + Zeile(2, "Gelbling", Viertel, "7") + "\r\n" +
+             Zeile(3, "Grünling", Halb, "40") + "\r\n",
+         2,
+         {"Rotling 2 tgl. 10 5 " + am(5) + " rot, nachbestellen",
+          "Gelbling ¼ tgl. 6 23 " + am(23) + " gelb, nachbestellen",
+          "Grünling ½ tgl. 38 75 " + am(75) + " grün"},
+         {"Rotling: 50 Tabletten fehlen für 30 Tage", "Gelbling: 2 Tabletten fehlen für 30 Tage"},
+         {"Grünling:"}},
+        {"ten rows", zehnZeilen + "\r\n", 2, zehnErwartet, zehnFehlend, {"Golf:", "Juliett:"}},
+        {"a name of 200 characters",
+         "LetztesDatum=" + VorTagen(heute, 0) + "\r\n" + Zeile(1, name200, "3 tgl.", "9") + "\r\n" +
+             Zeile(2, "Danach", "1 tgl.", "100") + "\r\n",
+         2,
+         {name200 + " 3 tgl. 9 3 " + am(3) + " rot, nachbestellen",
+          "Danach 1 tgl. 100 100 " + am(100) + " grün"},
+         {name200 + ": 81 Tabletten fehlen für 30 Tage"},
+         {}},
+        {"a name in Windows-1252",
+         "LetztesDatum=" + VorTagen(heute, 0) + "\r\n" + Zeile(1, "S\xFC\xDFholz", "1 tgl.", "10") +
+             "\r\n",
+         1,
+         {"Süßholz 1 tgl. 10 10 " + am(10) + " gelb, nachbestellen"},
+         {"Süßholz: 20 Tabletten fehlen für 30 Tage"},
+         {}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TestOrdner ordner;
+        const std::string datei = ordner.Datei("Kapsolin.ini");
+        const std::string pdf = ordner.Datei("Vorrat.pdf");
+        DateiSchreiben(datei, fall.inhalt);
+
+        const Lauf lauf = PdfSchreiben(datei, pdf);
+        EXPECT_EQ(lauf.status, fall.status) << lauf.ausgabe;
+        EXPECT_EQ(DateiLesen(datei), fall.inhalt);
+        const std::string text = Text(pdf);
+        EXPECT_TRUE(
+            text.starts_with("Medikamentenvorrat Heutiges Datum: " + am(0) + " Speicherdatum: "))
+            << text;
+        EXPECT_EQ(text.find("nicht gespeicherte"), std::string::npos) << text;
+
+        // Rows, then the missing tablets, each in the window's order.
+        const std::string dicht = Dicht(text);
+        std::size_t ab = 0;
+        for (const std::vector<std::string>* teil : {&fall.zeilen, &fall.fehlend}) {
+            for (const std::string& erwartet : *teil) {
+                const std::size_t stelle = dicht.find(Dicht(erwartet), ab);
+                EXPECT_NE(stelle, std::string::npos)
+                    << "\"" << erwartet << "\" after " << ab << " in\n"
+                    << text;
+                if (stelle != std::string::npos) {
+                    ab = stelle + 1;
+                }
+            }
+        }
+        for (const std::string& fehlt : fall.nicht) {
+            EXPECT_EQ(text.find(fehlt), std::string::npos) << fehlt << " in\n" << text;
+        }
+    }
+}
+
+TEST(Seite, writesNothingWhereItMustNot_andSaysWhy) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    const std::string inhalt =
+        Datei({"LetztesDatum=01.01.2026", "Medikament1=Leer", "Einnahme1=1 tgl.", "Vorrat1=0"});
+    DateiSchreiben(datei, inhalt);
+    fs::create_symlink(datei, ordner.Pfad() / "Verweis.pdf");
+
+    const struct {
+        const char* name;
+        std::string pdf;
+        std::string datei;
+        int status;
+        std::string meldung;
+    } faelle[] = {
+        {"the data file itself", datei, datei, 64, "--pdf nennt die Datendatei"},
+        {"the data file through a link", ordner.Datei("Verweis.pdf"), datei, 64,
+         "--pdf nennt die Datendatei"},
+        {"a folder that does not exist", ordner.Datei("fehlt/Vorrat.pdf"), datei, 73,
+         "Die Vorratsliste konnte nicht geschrieben werden"},
+        {"no data file", ordner.Datei("Vorrat.pdf"), ordner.Datei("fehlt.ini"), 3,
+         "Kapsolin.ini nicht gefunden"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const Lauf lauf = PdfSchreiben(fall.datei, fall.pdf);
+        EXPECT_EQ(lauf.status, fall.status) << lauf.ausgabe;
+        EXPECT_NE(lauf.ausgabe.find(fall.meldung), std::string::npos) << lauf.ausgabe;
+        EXPECT_EQ(DateiLesen(datei), inhalt);
+        EXPECT_FALSE(fs::exists(ordner.Pfad() / "Vorrat.pdf"));
+    }
+}
