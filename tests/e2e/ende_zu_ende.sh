@@ -307,7 +307,7 @@ datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
 # First use: no file. Saving is refused while a named row has no dose, and again with "wählen";
-# nothing may be written then. With a real dose the save writes the row.
+# nothing may be written then (the lock of the open window lies beside it). With a real dose the save writes the row.
 szenario erste_benutzung
 zeilen erwartet.ini 'LetztesDatum=31.12.2026' \
     'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=30'
@@ -317,13 +317,13 @@ eintippen $(mitte Edit_M1) Metformin
 eintippen $(mitte Edit_Vorrat1) 30
 klick $(mitte Button_Bearbeiten)
 fehlerfenster_schliessen "Speichern ohne gewählte Einnahme"
-nur_dateien kapsolin
+nur_dateien kapsolin Kapsolin.ini.lock
 # Home selects the first entry whatever the list showed before: "wählen".
 klick $(mitte ListBox_M1)
 taste Home
 klick $(mitte Button_Bearbeiten)
 fehlerfenster_schliessen "Speichern mit 'wählen'"
-nur_dateien kapsolin
+nur_dateien kapsolin Kapsolin.ini.lock
 # From "wählen" four steps down: ¼, ½, 1, 2 tgl.
 klick $(mitte ListBox_M1)
 taste Home Down Down Down Down
@@ -384,7 +384,7 @@ starten 2026-03-10
 bereit_ohne_fehler
 los 2026-03-10 "$ARBEIT/zweiter_start.log"
 ZWEITER_PID=$!
-box_des_zweiten() { [[ -n $(xdotool search --onlyvisible --pid "$ZWEITER_PID" --name '^Fehler$' 2>/dev/null) ]]; }
+box_des_zweiten() { [[ -n $(xdotool search --all --onlyvisible --pid "$ZWEITER_PID" --name '^Fehler$' 2>/dev/null) ]]; }
 warte_bis "$FRIST" box_des_zweiten || fehler "der zweite Start zeigt keinen Hinweis"
 fenster_zahl=$(xdotool search --onlyvisible --name "$TITEL" 2>/dev/null | wc -l)
 ((fenster_zahl == 1)) || fehler "$fenster_zahl Programmfenster nach dem zweiten Start"
