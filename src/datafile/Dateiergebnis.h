@@ -8,6 +8,7 @@ enum class DateiStatus {
     Erledigt,
     NichtVorhanden, // reading only: there is no data file yet (nothing to lose)
     Fehler,
+    Geaendert, // saving only: another program changed the file since this window read or wrote it
 };
 
 // How a read or a save of the data file went, with the reason in German words.

@@ -4,12 +4,21 @@
 
 namespace kapsolin {
 
-DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte) {
+DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte, Dateistand* stand) {
     Zeilenleser leser(werte);
-    DateiErgebnis ergebnis = BlockweiseLesen(
-        iniPfad, [&leser](std::string_view block) { return leser.Verarbeite(block); });
+    std::string gelesen;
+    DateiErgebnis ergebnis = BlockweiseLesen(iniPfad, [&](std::string_view block) {
+        if (stand != nullptr) {
+            gelesen += block;
+        }
+        return leser.Verarbeite(block);
+    });
     if (ergebnis.Erledigt()) {
         leser.Abschliessen();
+    }
+    if (stand != nullptr) {
+        stand->Vorhanden = ergebnis.Status != DateiStatus::NichtVorhanden;
+        stand->Daten = Datenteil(gelesen);
     }
     return ergebnis;
 }

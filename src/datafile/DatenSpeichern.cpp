@@ -116,7 +116,8 @@ std::string Dateiinhalt(const GespeicherteWerte& werte, std::string_view heuteTe
 }
 
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
-                             std::string_view heuteText, bool ordnerAnlegen) {
+                             std::string_view heuteText, bool ordnerAnlegen,
+                             const Dateistand* erwartet) {
     const std::string inhalt = Dateiinhalt(werte, heuteText);
     std::string ziel = iniPfad;
     if (!LinkZiel(ziel)) {
@@ -142,6 +143,10 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
     if (datei < 0) {
         const int fehler = errno;
         if (vorhanden && (fehler == EACCES || fehler == EPERM)) {
+            const DateiErgebnis unveraendert = DateistandPruefen(ziel, erwartet);
+            if (!unveraendert.Erledigt()) {
+                return unveraendert;
+            }
             return AnOrtUndStelleSchreiben(ziel, inhalt);
         }
         return Fehlschlag("Die Datei kann nicht angelegt werden", fehler);
@@ -158,6 +163,14 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
     if (::close(datei) != 0 && schritt == nullptr) {
         schritt = "Schreibfehler";
         fehler = errno;
+    }
+    // Checked last before the replace, so a change made while this save ran is caught too.
+    if (schritt == nullptr) {
+        const DateiErgebnis unveraendert = DateistandPruefen(ziel, erwartet);
+        if (!unveraendert.Erledigt()) {
+            ::unlink(temporaer.c_str());
+            return unveraendert;
+        }
     }
     if (schritt == nullptr && Aufrufe().Umbenennen(temporaer.c_str(), ziel.c_str()) != 0) {
         schritt = "Die Datei kann nicht ersetzt werden";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dateiergebnis.h"
+#include "Dateistand.h"
 #include "Datenpfad.h"
 #include "GespeicherteWerte.h"
 
@@ -13,8 +14,10 @@ namespace kapsolin {
 // occurs and leaves the others as they are. NichtVorhanden only when there is no file (a dangling
 // link included): anything else that cannot be read, a folder or a pipe in its place among them,
 // is a Fehler the user must see, never a first use. On a read error the values of the lines read
-// completely until then stay set.
-DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte);
+// completely until then stay set. With `stand`, what was read is kept there for a later save to
+// compare with.
+DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte,
+                         Dateistand* stand = nullptr);
 
 // The exact bytes DatenSpeichern writes. The date line carries `heuteText`, not
 // werte.LetztesDatum.
@@ -26,8 +29,10 @@ std::string Dateiinhalt(const GespeicherteWerte& werte, std::string_view heuteTe
 // then the folder flushed. A new file is readable for its owner only; an existing one keeps its
 // mode. On failure before the rename the old file stays as it was and no temporary file is left.
 // Where no temporary file can be made beside a writable target, the target is written in place.
-// With `ordnerAnlegen` a missing folder of the file is created, for its owner only.
+// With `ordnerAnlegen` a missing folder of the file is created, for its owner only. With
+// `erwartet`, nothing is written once the file is no longer in that state (Geaendert).
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
-                             std::string_view heuteText, bool ordnerAnlegen = false);
+                             std::string_view heuteText, bool ordnerAnlegen = false,
+                             const Dateistand* erwartet = nullptr);
 
 } // namespace kapsolin

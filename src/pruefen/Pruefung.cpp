@@ -24,13 +24,22 @@ std::string_view Lichtwort(Ampelfarbe licht) {
 }
 
 // A name from a hand-edited file could carry a tab or an escape sequence; neither may move the
-// columns or reach the terminal.
+// columns or reach the terminal. The text is UTF-8, so the C1 controls (U+0080 to U+009F, CSI
+// among them) come as C2 80 to C2 9F; each control becomes one '?', keeping the column widths.
 std::string Sichtbar(std::string_view text) {
-    std::string sichtbar(text);
-    for (char& zeichen : sichtbar) {
-        const auto byte = static_cast<unsigned char>(zeichen);
+    std::string sichtbar;
+    sichtbar.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte == 0x7F) {
-            zeichen = '?';
+            sichtbar += '?';
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            sichtbar += '?';
+            ++i;
+        } else {
+            sichtbar += text[i];
         }
     }
     return sichtbar;

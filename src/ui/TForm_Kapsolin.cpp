@@ -21,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -47,9 +48,22 @@ const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
 const char* const HinweisErsteBenutzung =
     "noch keine Daten vorhanden, bitte eingeben und speichern";
+const char* const HinweisLesefehler =
+    "Bearbeiten nicht möglich, weil Kapsolin.ini beim Start nicht gelesen werden konnte.";
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+// Every box of the program has the caption "Fehler" and no icon.
+void FehlerboxZeigen(QWidget* eltern, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, eltern);
+    // Names come from the user: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    box.setText(
+        LangeWoerterKuerzen(text, label != nullptr ? label->fontMetrics() : box.fontMetrics()));
+    box.exec();
 }
 
 // Labels marked in the window description as sized to their text follow every new text.
@@ -177,6 +191,25 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, Druckwege
 
 TForm_Kapsolin::~TForm_Kapsolin() = default;
 
+bool TForm_Kapsolin::AlleinOeffnen() {
+    m_sperre = std::make_unique<kapsolin::Dateisperre>(
+        kapsolin::IniPfadImOrdner(m_datenordner.toStdString()));
+    switch (m_sperre->Sperren()) {
+    case kapsolin::Sperrergebnis::BereitsGeoeffnet:
+        // Without a parent: this window is never shown, and the box needs its own task-bar entry
+        // with the program's icon.
+        QApplication::setWindowIcon(windowIcon());
+        FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
+        return false;
+    case kapsolin::Sperrergebnis::OrdnerFehlt:
+        m_sperreNachholen = true;
+        return true;
+    default:
+        // Where no lock can be made, as on a read-only medium, the window still shows the list.
+        return true;
+    }
+}
+
 // Start-up runs once: on the first activation, or right after the first show where no window
 // manager ever activates the window.
 bool TForm_Kapsolin::event(QEvent* event) {
@@ -258,7 +291,7 @@ void TForm_Kapsolin::FormActivate() {
     m_HeuteText = kapsolin::DatumText(m_Heute);
     Beschriften(m_ui->Label_Datum, Text(m_HeuteText));
 
-    const kapsolin::DateiErgebnis geladen = kapsolin::DatenLaden(m_IniPfad, m_werte);
+    const kapsolin::DateiErgebnis geladen = kapsolin::DatenLaden(m_IniPfad, m_werte, &m_dateistand);
     if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
         FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
         ErsteBenutzungAnzeigen();
@@ -266,6 +299,7 @@ void TForm_Kapsolin::FormActivate() {
     }
     if (!geladen.Erledigt()) {
         m_startLesefehler = true;
+        LesefehlerAnzeigen();
         FehlerZeigen("Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund));
         return;
     }
@@ -300,6 +334,23 @@ void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
     m_Bearbeitungsmodus = true;
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
     m_ui->Button_Bearbeiten->setText("Speichern");
+}
+
+// Nothing typed could ever be saved over a file that was not read: no control offers editing,
+// and the message line says why. "OK" still ends the program.
+void TForm_Kapsolin::LesefehlerAnzeigen() {
+    for (Zeile& zeile : m_zeilen) {
+        zeile.Edit_M->setEnabled(false);
+        zeile.ListBox_M->setEnabled(false);
+        zeile.Edit_Vorrat->setEnabled(false);
+    }
+    for (QPushButton* knopf : {m_ui->Button_hoch, m_ui->Button_runter, m_ui->Button_Bearbeiten}) {
+        knopf->setEnabled(false);
+    }
+    MitteilungSetzen(HinweisLesefehler, Ampelfarbe::clRed);
+    // Without a saving date there is no day to save on.
+    m_ui->Label_Speichermitteilung->setVisible(false);
+    m_ui->Button_Ende->setFocus();
 }
 
 void TForm_Kapsolin::Button_BearbeitenClick() {
@@ -338,11 +389,23 @@ void TForm_Kapsolin::Speichern() {
     }
     kapsolin::GespeicherteWerte neu = m_werte;
     neu.Zeilen = BildschirmZeilen();
-    const kapsolin::DateiErgebnis gespeichert =
-        kapsolin::DatenSpeichern(m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen());
+    kapsolin::DateiErgebnis gespeichert = kapsolin::DatenSpeichern(
+        m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen(), &m_dateistand);
+    if (gespeichert.Status == kapsolin::DateiStatus::Geaendert) {
+        if (!TrotzdemSpeichern()) {
+            return;
+        }
+        gespeichert =
+            kapsolin::DatenSpeichern(m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen());
+    }
     if (!gespeichert.Erledigt()) {
         FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
         return;
+    }
+    m_dateistand = {true, kapsolin::Dateiinhalt(neu, m_HeuteText)};
+    if (m_sperreNachholen && m_sperre != nullptr) {
+        m_sperreNachholen = false;
+        m_sperre->Sperren();
     }
     ModusAnzeigen(false);
     m_werte = std::move(neu);
@@ -352,6 +415,21 @@ void TForm_Kapsolin::Speichern() {
     VorratAnpassen();
     Beschriften(m_ui->Label_Altdatum, Text(kapsolin::DatumText(m_Heute)));
     Beschriften(m_ui->Label_Tage, "0");
+}
+
+// Another program changed the file since this window read or wrote it. "Abbrechen" is the answer
+// that loses nothing: the other program's change stays, and so does everything typed here.
+bool TForm_Kapsolin::TrotzdemSpeichern() {
+    QMessageBox box(QMessageBox::NoIcon, "Fehler",
+                    "Kapsolin.ini wurde seit dem Start von einem anderen Programm geändert.",
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* trotzdem = box.addButton("Trotzdem speichern", QMessageBox::AcceptRole);
+    QPushButton* abbrechen = box.addButton("Abbrechen", QMessageBox::RejectRole);
+    box.setDefaultButton(abbrechen);
+    box.setEscapeButton(abbrechen);
+    box.exec();
+    return box.clickedButton() == trotzdem;
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
@@ -492,7 +570,14 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
     Zeile& z = ZeileNr(zeile);
     const QString name = z.Edit_M->text();
-    const std::optional<std::int32_t> vorrat = kapsolin::ZahlAusText(FeldText(z.Edit_Vorrat));
+    const std::string vorratText = FeldText(z.Edit_Vorrat);
+    // Read as a number, such a stock would wrap around into a wrong one.
+    if (kapsolin::ZahlAusserhalbDesBereichs(vorratText)) {
+        FehlerZeigen("Der aktuelle Vorrat von " + name +
+                     " ist zu groß.\r\nBitte zuerst den Vorrat berichtigen.");
+        return;
+    }
+    const std::optional<std::int32_t> vorrat = kapsolin::ZahlAusText(vorratText);
     if (!vorrat) {
         FehlerZeigen("Der aktuelle Vorrat von " + name +
                      " ist keine Zahl.\r\nBitte zuerst den Vorrat als Zahl eintragen.");
@@ -657,13 +742,7 @@ TForm_Kapsolin::BildschirmZeilen() const {
 }
 
 void TForm_Kapsolin::FehlerZeigen(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, this);
-    // Names come from the user: never read them as markup.
-    box.setTextFormat(Qt::PlainText);
-    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-    box.setText(
-        LangeWoerterKuerzen(text, label != nullptr ? label->fontMetrics() : box.fontMetrics()));
-    box.exec();
+    FehlerboxZeigen(this, text);
 }
 
 void TForm_Kapsolin::Abgesichert(const std::function<void()>& handler) {

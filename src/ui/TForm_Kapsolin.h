@@ -2,6 +2,8 @@
 
 #include "Ampelfarbe.h"
 #include "Auswertung.h"
+#include "Dateisperre.h"
+#include "Dateistand.h"
 #include "Datenpfad.h"
 #include "Datum.h"
 #include "Druckwege.h"
@@ -41,6 +43,11 @@ public:
         Druckwege druckwege = SystemDruckwege(), QWidget* parent = nullptr);
     ~TForm_Kapsolin() override;
 
+    // Takes the data file for this window alone, for the window's whole life. False when another
+    // window already has it: the box saying so has then been shown and closed, and the program
+    // ends without showing this window.
+    bool AlleinOeffnen();
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -61,9 +68,11 @@ private:
     void EinmalStarten();
     void FormActivate();
     void ErsteBenutzungAnzeigen();
+    void LesefehlerAnzeigen();
     void Button_BearbeitenClick();
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
+    bool TrotzdemSpeichern();
     bool Fehlerkontrolle();
     void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();
@@ -104,6 +113,11 @@ private:
     bool m_gestartet = false;
     int m_hinweisLinks = 0;
     bool m_startLesefehler = false;
+    // The file as this window last read or wrote it; a save over another program's change asks.
+    kapsolin::Dateistand m_dateistand;
+    std::unique_ptr<kapsolin::Dateisperre> m_sperre;
+    // The data folder did not exist at start: the lock is taken once a save has made it.
+    bool m_sperreNachholen = false;
 
     kapsolin::GespeicherteWerte m_werte;
     kapsolin::Datumswert m_Heute = 0;

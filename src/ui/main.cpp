@@ -7,6 +7,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     AnwendungEinrichten();
     TForm_Kapsolin Form_Kapsolin;
+    // One window per data file: the one that saved last would undo the other's saves.
+    if (!Form_Kapsolin.AlleinOeffnen()) {
+        return 0;
+    }
     Form_Kapsolin.show();
     return QApplication::exec();
 }

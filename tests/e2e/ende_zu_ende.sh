@@ -156,8 +156,9 @@ bestanden() {
     echo "   bestanden nach $((SECONDS - SZENARIO_BEGINN)) s"
 }
 
-# DATUM (yyyy-mm-dd): starts the copy with that day as today.
-starten() {
+# DATUM (yyyy-mm-dd) LOG: starts the copy in the background with that day as today; its process
+# id is then in $!.
+los() {
     # Only the wall clock is fixed: a frozen or jumping monotonic clock would upset Qt's timers.
     # File times stay real: with faked ones fontconfig would take its caches for stale and
     # rewrite the machine's font cache, which slows every later start of any program.
@@ -169,7 +170,12 @@ starten() {
         NO_FAKE_STAT=1 \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$LSAN_UNTERDRUECKUNG" \
-        ./kapsolin) >"$ORDNER/programm.log" 2>&1 &
+        ./kapsolin) >"$2" 2>&1 &
+}
+
+# DATUM (yyyy-mm-dd): starts the copy with that day as today and waits for its window.
+starten() {
+    los "$1" "$ORDNER/programm.log"
     PROG_PID=$!
     warte_bis "$FRIST" fenster_da || fehler "das Fenster erscheint nicht"
 }
@@ -301,7 +307,7 @@ datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
 # First use: no file. Saving is refused while a named row has no dose, and again with "wählen";
-# nothing may be written then. With a real dose the save writes the row.
+# nothing may be written then (the lock of the open window lies beside it). With a real dose the save writes the row.
 szenario erste_benutzung
 zeilen erwartet.ini 'LetztesDatum=31.12.2026' \
     'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=30'
@@ -311,13 +317,13 @@ eintippen $(mitte Edit_M1) Metformin
 eintippen $(mitte Edit_Vorrat1) 30
 klick $(mitte Button_Bearbeiten)
 fehlerfenster_schliessen "Speichern ohne gewählte Einnahme"
-nur_dateien kapsolin
+nur_dateien kapsolin Kapsolin.ini.lock
 # Home selects the first entry whatever the list showed before: "wählen".
 klick $(mitte ListBox_M1)
 taste Home
 klick $(mitte Button_Bearbeiten)
 fehlerfenster_schliessen "Speichern mit 'wählen'"
-nur_dateien kapsolin
+nur_dateien kapsolin Kapsolin.ini.lock
 # From "wählen" four steps down: ¼, ½, 1, 2 tgl.
 klick $(mitte ListBox_M1)
 taste Home Down Down Down Down
@@ -362,6 +368,82 @@ klick $(mitte Button_Bearbeiten)
 eintippen $(mitte Edit_M2) Neu
 eintippen $(mitte Edit_Vorrat2) 99
 eintippen $(mitte Edit_M4) Aspirin
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# One window per data file. A second start on the same file shows a box instead of a second
+# window and ends when it is closed; the first window still saves. Measured before: the window
+# that saved last silently undid the other's saved change.
+szenario zweiter_start
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=20'
+zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=111'
+starten 2026-03-10
+bereit_ohne_fehler
+los 2026-03-10 "$ARBEIT/zweiter_start.log"
+ZWEITER_PID=$!
+box_des_zweiten() { [[ -n $(xdotool search --all --onlyvisible --pid "$ZWEITER_PID" --name '^Fehler$' 2>/dev/null) ]]; }
+warte_bis "$FRIST" box_des_zweiten || fehler "der zweite Start zeigt keinen Hinweis"
+fenster_zahl=$(xdotool search --onlyvisible --name "$TITEL" 2>/dev/null | wc -l)
+((fenster_zahl == 1)) || fehler "$fenster_zahl Programmfenster nach dem zweiten Start"
+fehlerfenster_schliessen "Kapsolin ist bereits geöffnet"
+zweiter_beendet() { ! laeuft "$ZWEITER_PID"; }
+warte_bis "$FRIST" zweiter_beendet || fehler "der zweite Start endet nach dem Hinweis nicht"
+zweiter_status=0
+wait "$ZWEITER_PID" || zweiter_status=$?
+((zweiter_status == 0)) || fehler "der zweite Start endete mit Status $zweiter_status"
+klick $(mitte Button_Bearbeiten)
+eintippen $(mitte Edit_Vorrat1) 111
+speichern
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# A lock left behind by a killed window does not stop the next start.
+szenario nach_absturz
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=20'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+starten 2026-03-10
+bereit_ohne_fehler
+kill -KILL "$PROG_PID"
+wait "$PROG_PID" 2>/dev/null || true
+PROG_PID=""
+starten 2026-03-10
+bereit_ohne_fehler
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# Another program changes the file while the window is open. The save writes nothing and asks;
+# "Abbrechen" (Return: the default) keeps edit mode with what was typed, so the next press asks
+# again; "Trotzdem speichern" writes. Measured before: the save replaced the change without a word.
+szenario fremde_aenderung
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=20'
+zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=50'
+starten 2026-03-10
+bereit_ohne_fehler
+klick $(mitte Button_Bearbeiten)
+eintippen $(mitte Edit_Vorrat1) 50
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=111'
+cp "$ORDNER/Kapsolin.ini" "$ARBEIT/fremd.ini"
+klick $(mitte Button_Bearbeiten)
+fehlerfenster_schliessen "Speichern nach der Änderung durch ein anderes Programm"
+cmp -s "$ARBEIT/fremd.ini" "$ORDNER/Kapsolin.ini" || fehler "Abbrechen hat Kapsolin.ini verändert"
+klick $(mitte Button_Bearbeiten)
+warte_bis "$FRIST" fehlerfenster_da || fehler "nach Abbrechen fragt Speichern nicht erneut"
+aktivieren "$(fehlerfenster)"
+vorher=$(dateistand)
+# From the default button "Abbrechen" to "Trotzdem speichern".
+taste Tab space
+warte_bis "$FRIST" datei_neu "$vorher" || fehler "Trotzdem speichern schreibt Kapsolin.ini nicht"
+warte_bis "$FRIST" kein_fehlerfenster || fehler "die Frage schließt nicht"
+aktivieren "$FENSTER"
 beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden

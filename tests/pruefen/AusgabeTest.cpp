@@ -121,6 +121,37 @@ TEST_F(Ausgabe, controlCharactersInANameCannotMoveTheColumns) {
     EXPECT_EQ(lauf.status, 0);
 }
 
+// The C1 controls, U+0080 to U+009F, act on a terminal too (C2 9B is a CSI): each becomes one '?',
+// written in UTF-8 or met as a Windows-1252 byte that stands for one. Their neighbours stay.
+TEST_F(Ausgabe, c1ControlsInANameDoNotReachTheTerminal) {
+    const struct {
+        std::string name;
+        std::string gezeigt;
+    } faelle[] = {
+        {"A\xC2\x9B"
+         "2JB",
+         "A?2JB"},
+        {"A\xC2\x80\xC2\x85\xC2\x9F"
+         "B",
+         "A???B"},
+        {"\xC2\xA0\xC2\xBD\xC3\x9B", "\xC2\xA0\xC2\xBD\xC3\x9B"},
+        // Not UTF-8: read as Windows-1252, where 0x81 and 0x9D stand for C1 controls.
+        {"A\x81"
+         "B\x9D\xE4",
+         "A?B?\xC3\xA4"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.gezeigt);
+        const std::string pfad =
+            DateiAnlegen(Datei({"LetztesDatum=10.03.2026", "Medikament1=" + fall.name,
+                                "Einnahme1=1 tgl.", "Vorrat1=40"}));
+        const Lauf lauf = Starten({"--datei=" + pfad}, "");
+        EXPECT_EQ(lauf.aus, fall.gezeigt + "  1 tgl.  40  40  19.04.2026  grün\n"
+                                           "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
+        EXPECT_EQ(lauf.status, 0);
+    }
+}
+
 TEST_F(Ausgabe, withoutDateiReadsTheDefaultFile) {
     const std::string pfad = DateiAnlegen(Fall("stock used up").inhalt);
     const Lauf lauf = Starten({}, pfad);

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <algorithm>
 
 BoxBeobachter::BoxBeobachter() {
@@ -86,10 +87,34 @@ void BoxBeobachter::Pruefen() {
         if (box == nullptr) {
             continue;
         }
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        const bool woertlich =
+            label != nullptr &&
+            (label->textFormat() == Qt::PlainText ||
+             (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())));
+        QStringList knopftexte;
+        for (const QAbstractButton* knopf : box->buttons()) {
+            knopftexte << knopf->text();
+        }
         boxen.push_back({box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()),
                          box->standardButtons() == QMessageBox::Ok,
-                         box->icon() == QMessageBox::NoIcon, ZuBreiteWoerter(box)});
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                         box->icon() == QMessageBox::NoIcon, ZuBreiteWoerter(box), woertlich,
+                         knopftexte,
+                         box->defaultButton() != nullptr ? box->defaultButton()->text() : QString(),
+                         box->escapeButton() != nullptr ? box->escapeButton()->text() : QString()});
+        if (!boxAntworten.empty()) {
+            const std::variant<QString, Qt::Key> antwort = boxAntworten.front();
+            boxAntworten.pop_front();
+            if (const auto* taste = std::get_if<Qt::Key>(&antwort)) {
+                QTest::keyClick(box, *taste);
+                continue;
+            }
+            for (QAbstractButton* knopf : box->buttons()) {
+                if (knopf->text() == std::get<QString>(antwort)) {
+                    knopf->click();
+                }
+            }
+        } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
         } else {
             box->reject();
@@ -126,6 +151,10 @@ void FensterTest::Erzeugen() {
 
 void FensterTest::Starten() {
     Erzeugen();
+    Zeigen();
+}
+
+void FensterTest::Zeigen() {
     m_fenster->show();
     QLabel* datum = Label("Label_Datum");
     ASSERT_TRUE(QTest::qWaitFor([datum] { return datum->text() != "heute"; }));

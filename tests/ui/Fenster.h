@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 // Failures show texts as text, not as a list of UTF-16 units.
@@ -33,6 +34,11 @@ struct GezeigteBox {
     bool nurOk;
     bool ohneSymbol;
     QStringList abgeschnitten; // words wider than the box's text: cut off at its edge
+    // The text is shown as it is: not read as markup.
+    bool woertlich;
+    QStringList knopftexte;
+    QString standardknopf;
+    QString escapeknopf;
 };
 
 // What another dialog showed: its title, its labels' texts and its buttons' captions.
@@ -48,7 +54,8 @@ struct DialogAntwort {
     Qt::Key taste;
 };
 
-// Reads and closes every message box as soon as it is shown, the way a user presses OK. A context
+// Reads and closes every message box as soon as it is shown, the way a user presses OK, or with the
+// next of `boxAntworten`: a button's caption to click, or a key pressed on the box. A context
 // menu gets its entries recorded and `menuewahl` picked (Escape when it has none); another dialog
 // gets the next of `antworten` typed in (Escape when none is left).
 class BoxBeobachter : public QObject {
@@ -59,6 +66,7 @@ public:
     QString menuewahl;
     std::vector<GezeigterDialog> dialoge;
     std::deque<DialogAntwort> antworten;
+    std::deque<std::variant<QString, Qt::Key>> boxAntworten;
 
 private:
     void Pruefen();
@@ -75,8 +83,10 @@ protected:
     QString IniPfad() const { return m_ordner.filePath("Kapsolin.ini"); }
 
     void Erzeugen();
-    // Shows the window, waits until start-up has run and makes it the active window.
+    // Creates the window, shows it, waits until start-up has run and makes it the active window.
     void Starten();
+    // The same for the window already created.
+    void Zeigen();
 
     template <typename T = QWidget> T* Element(const QString& name) const {
         T* element = m_fenster->findChild<T*>(name);

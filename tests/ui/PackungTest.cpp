@@ -120,6 +120,13 @@ TEST_F(PackungTest, aStockThatIsNoNumberOrWouldOverflowIsRefused) {
          "Bitte zuerst den Vorrat als Zahl eintragen.",
          0},
         {"2147483600", "Der Vorrat von Ramipril wäre mit dieser Packung zu groß.", 1},
+        // Beyond 32 bits: read as a number it would wrap around, 4294967306 into 10.
+        {"4294967306",
+         "Der aktuelle Vorrat von Ramipril ist zu groß.\r\nBitte zuerst den Vorrat berichtigen.",
+         0},
+        {"-4294967306",
+         "Der aktuelle Vorrat von Ramipril ist zu groß.\r\nBitte zuerst den Vorrat berichtigen.",
+         0},
     };
     DateiSchreiben(Zeilen(
         {"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
@@ -294,4 +301,38 @@ TEST_F(PackungDialogTest, aLongNameIsShortenedInTheMiddle) {
     EXPECT_TRUE(frage->text().contains("…")) << frage->text().toStdString();
     // The dialog stays narrower than a small screen.
     EXPECT_LE(dialog.sizeHint().width(), 640);
+}
+
+// Names come from the user: one that looks like markup is shown as typed in every box naming it.
+TEST_F(PackungTest, aNameThatLooksLikeMarkupIsShownLiterallyInEveryBox) {
+    const QString name = "<b>X</b>";
+    const struct {
+        QString vorrat;
+        QString box;
+    } faelle[] = {
+        {"abc", "Der aktuelle Vorrat von <b>X</b> ist keine Zahl.\r\n"
+                "Bitte zuerst den Vorrat als Zahl eintragen."},
+        {"4294967306",
+         "Der aktuelle Vorrat von <b>X</b> ist zu groß.\r\nBitte zuerst den Vorrat berichtigen."},
+        {"2147483600", "Der Vorrat von <b>X</b> wäre mit dieser Packung zu groß."},
+    };
+    DateiSchreiben(Zeilen({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(),
+                           "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    Starten();
+    Klicken("Button_Bearbeiten");
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.vorrat.toStdString());
+        m_beobachter.boxen.clear();
+        Eintippen(Vorrat(1), fall.vorrat);
+        PackungHinzufuegen(1, {{"100", Qt::Key_Return}});
+        ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+        EXPECT_EQ(m_beobachter.boxen[0].text, fall.box);
+        EXPECT_TRUE(m_beobachter.boxen[0].woertlich);
+    }
+    m_beobachter.boxen.clear();
+    DosisWaehlen(1, 0);
+    Klicken("Button_Bearbeiten");
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].text, "Keine Dosis für <b>X</b> gewählt\r\n");
+    EXPECT_TRUE(m_beobachter.boxen[0].woertlich);
 }

@@ -190,10 +190,6 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
     namespace fs = std::filesystem;
     using kapsolin::test::AlsGewoehnlicherBenutzer;
     const QString NichtGelesen = "Kapsolin.ini konnte nicht gelesen werden\r\n";
-    const QString NichtUeberschrieben =
-        "Kapsolin.ini konnte beim Start nicht gelesen werden und wird deshalb nicht "
-        "überschrieben.\r\nBitte das Programm beenden, die Datei reparieren oder verschieben "
-        "und das Programm neu starten.";
     const std::string Gueltig = Zeilen(
         {"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
     const struct {
@@ -250,27 +246,45 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
 
             const bool ersteBenutzung = fall.box == NichtGefunden;
-            EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(),
-                      ersteBenutzung ? "Speichern" : "Bearbeiten");
-            if (!ersteBenutzung) {
-                Klicken("Button_Bearbeiten");
-            }
-            EXPECT_TRUE(Bearbeitbar());
-            Eintippen(Name(1), "Neu");
-            DosisWaehlen(1, 3);
-            Eintippen(Vorrat(1), "5");
-            Klicken("Button_Bearbeiten");
-
             if (ersteBenutzung) {
+                EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Speichern");
+                EXPECT_TRUE(Bearbeitbar());
+                Eintippen(Name(1), "Neu");
+                DosisWaehlen(1, 3);
+                Eintippen(Vorrat(1), "5");
+                Klicken("Button_Bearbeiten");
                 EXPECT_EQ(m_beobachter.boxen.size(), 1u);
                 EXPECT_EQ(kapsolin::test::DateiLesen(pfad),
                           Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Neu", "Einnahme1=1 tgl.",
                                   "Vorrat1=5"}));
             } else {
-                ASSERT_EQ(m_beobachter.boxen.size(), 2u);
-                ErwarteFehlerbox(m_beobachter.boxen[1], NichtUeberschrieben);
-                EXPECT_TRUE(Bearbeitbar());
-                EXPECT_EQ(Name(1)->text(), "Neu");
+                // Nothing typed could be saved: nothing offers editing, and the line says why.
+                for (int i = 1; i <= 10; ++i) {
+                    SCOPED_TRACE(i);
+                    EXPECT_FALSE(Name(i)->isEnabled());
+                    EXPECT_FALSE(Dosis(i)->isEnabled());
+                    EXPECT_FALSE(Vorrat(i)->isEnabled());
+                }
+                for (const char* knopf : {"Button_Bearbeiten", "Button_hoch", "Button_runter"}) {
+                    EXPECT_FALSE(Element(knopf)->isEnabled()) << knopf;
+                }
+                EXPECT_TRUE(Element("Button_Ende")->isEnabled());
+                EXPECT_EQ(m_fenster->focusWidget(), Element("Button_Ende"));
+                QLabel* mitteilung = Label("Label_Mitteilung");
+                EXPECT_EQ(mitteilung->text(), "Bearbeiten nicht möglich, weil Kapsolin.ini beim "
+                                              "Start nicht gelesen werden konnte.");
+                EXPECT_EQ(mitteilung->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+                EXPECT_TRUE(Label("Label_Speichermitteilung")->isHidden());
+                // Neither the button, nor an arrow, nor the pack entry of the stock's menu.
+                Klicken("Button_Bearbeiten");
+                Klicken("Button_hoch");
+                m_beobachter.menuewahl = "Packung hinzufügen…";
+                Rechtsklick(Vorrat(1));
+                QTest::qWait(50);
+                EXPECT_TRUE(m_beobachter.menues.empty());
+                EXPECT_TRUE(m_beobachter.dialoge.empty());
+                EXPECT_EQ(m_beobachter.boxen.size(), 1u);
+                EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Bearbeiten");
             }
             m_fenster.reset();
         }

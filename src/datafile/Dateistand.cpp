@@ -1,0 +1,43 @@
+#include "Dateistand.h"
+
+#include "BlockweiseLesen.h"
+#include "Datenpfad.h"
+
+namespace kapsolin {
+
+namespace {
+
+constexpr char DatenEnde = '\x1A';
+
+} // namespace
+
+std::string_view Datenteil(std::string_view inhalt) {
+    return inhalt.substr(0, inhalt.find(DatenEnde));
+}
+
+DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwartet) {
+    if (erwartet == nullptr) {
+        return {};
+    }
+    std::string jetzt;
+    bool ende = false;
+    const DateiErgebnis gelesen = BlockweiseLesen(pfad, [&](std::string_view block) {
+        const std::string_view daten = Datenteil(block);
+        jetzt += daten;
+        ende = daten.size() < block.size();
+        // More than was expected is a change already: no need to read on.
+        return !ende && jetzt.size() <= erwartet->Daten.size();
+    });
+    if (gelesen.Status == DateiStatus::Fehler) {
+        return gelesen;
+    }
+    const bool vorhanden = gelesen.Status != DateiStatus::NichtVorhanden;
+    if (vorhanden != erwartet->Vorhanden || jetzt != Datenteil(erwartet->Daten)) {
+        return {DateiStatus::Geaendert,
+                std::string(IniName) +
+                    " wurde seit dem Start von einem anderen Programm geändert."};
+    }
+    return {};
+}
+
+} // namespace kapsolin

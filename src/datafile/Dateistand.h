@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Dateiergebnis.h"
+
+#include <string>
+#include <string_view>
+
+namespace kapsolin {
+
+// The data file as a window last read or wrote it: whether there was one, and its data (the bytes
+// before an end-of-data byte, which is all a reader takes from it).
+struct Dateistand {
+    bool Vorhanden = false;
+    std::string Daten;
+};
+
+// The bytes a reader takes from a file's content: those before the first Ctrl-Z.
+std::string_view Datenteil(std::string_view inhalt);
+
+// Erledigt while the file at `pfad` is still as `erwartet` says (or nothing is expected);
+// Geaendert once another program has written, created or deleted it; Fehler when it can no longer
+// be read.
+DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwartet);
+
+} // namespace kapsolin
