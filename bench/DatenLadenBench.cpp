@@ -20,8 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kapsolin;
 
-constexpr std::size_t MiB = 1024 * 1024;
-constexpr std::array<std::size_t, 3> Groessen{1 * MiB, 16 * MiB, 128 * MiB};
+constexpr std::size_t KiB = 1024;
+// Up to the largest file the reader takes; a larger one is refused before it is read.
+constexpr std::array<std::size_t, 3> Groessen{64 * KiB, 256 * KiB, GroessteDatei};
 
 // Lines of 20 to 80 bytes; several begin like a key, so the reader compares a few bytes before
 // it can skip them.
@@ -43,13 +44,13 @@ void DateiErzeugen(const fs::path& pfad, std::size_t groesse) {
         werte.Zeilen[i] = {"Mittel " + std::to_string(i + 1), "1 tgl.", std::to_string(10 * i)};
     }
     std::string inhalt = Dateiinhalt(werte, "03.02.2026");
-    inhalt.reserve(2 * MiB);
+    inhalt.reserve(2 * GroessteDatei);
     std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
     std::size_t geschrieben = 0;
     for (std::size_t n = 0; geschrieben < groesse; ++n) {
         inhalt += JunkZeilen[n % JunkZeilen.size()];
         inhalt += "\r\n";
-        if (inhalt.size() >= MiB || geschrieben + inhalt.size() >= groesse) {
+        if (inhalt.size() >= GroessteDatei || geschrieben + inhalt.size() >= groesse) {
             const std::size_t teil = std::min(inhalt.size(), groesse - geschrieben);
             datei.write(inhalt.data(), static_cast<std::streamsize>(teil));
             geschrieben += teil;
@@ -133,9 +134,9 @@ int main(int argc, char** argv) {
     }
     const fs::path ordner = muster;
     for (const std::size_t groesse : Groessen) {
-        const fs::path pfad = ordner / (std::to_string(groesse / MiB) + "MiB.ini");
+        const fs::path pfad = ordner / (std::to_string(groesse / KiB) + "KiB.ini");
         DateiErzeugen(pfad, groesse);
-        const std::string name = std::to_string(groesse / MiB) + "MiB";
+        const std::string name = std::to_string(groesse / KiB) + "KiB";
         benchmark::RegisterBenchmark(("DatenLaden/" + name).c_str(),
                                      [pfad](benchmark::State& s) { Messen(s, pfad, Laden); })
             ->Unit(benchmark::kMillisecond)
