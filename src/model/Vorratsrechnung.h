@@ -20,6 +20,8 @@ std::optional<std::int32_t> ZahlAusText(std::string_view text);
 
 std::string DezimalText(std::int32_t zahl);
 
+struct Dosis;
+
 // Tablets left of the stock text after `tage` days at the dose; 0 for a text that names no dose.
 // A broken quarter or half tablet counts as whole until its last piece is taken.
 std::int32_t VorratNachTagen(std::string_view vorrat, std::string_view dosis, std::int32_t tage);
@@ -27,5 +29,9 @@ std::int32_t VorratNachTagen(std::string_view vorrat, std::string_view dosis, st
 // Days the stock text lasts at the dose, less the pieces of a broken tablet already taken in
 // `tage` days; 0 for a text that names no dose.
 std::int32_t ReichweiteTage(std::string_view vorrat, std::string_view dosis, std::int32_t tage);
+
+// The same two for a stock already read and a dose already looked up in the table.
+std::int32_t VorratNachTagen(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage);
+std::int32_t ReichweiteTage(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage);
 
 } // namespace kapsolin
