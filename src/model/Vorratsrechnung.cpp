@@ -40,7 +40,7 @@ struct GelesenerText {
 };
 
 // Decimal integer after optional blanks or tabs and one sign, digits to the end.
-GelesenerText ZahlLesen(std::string_view text) {
+GelesenerText TextLesen(std::string_view text) {
     GelesenerText gelesen;
     if (text.size() >= 256) {
         return gelesen;
@@ -82,15 +82,17 @@ std::int32_t TextZuZahl(std::string_view text) {
 }
 
 std::optional<std::int32_t> ZahlAusText(std::string_view text) {
-    const GelesenerText gelesen = ZahlLesen(text);
-    if (!gelesen.IstZahl) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(gelesen.Negativ ? 0u - gelesen.Betrag : gelesen.Betrag);
+    return ZahlLesen(text).Zahl;
 }
 
-bool ZahlAusserhalbDesBereichs(std::string_view text) {
-    return ZahlLesen(text).Ausserhalb;
+GeleseneZahl ZahlLesen(std::string_view text) {
+    const GelesenerText gelesen = TextLesen(text);
+    if (!gelesen.IstZahl) {
+        return {.Zahl = std::nullopt, .Ausserhalb = false};
+    }
+    return {.Zahl =
+                static_cast<std::int32_t>(gelesen.Negativ ? 0u - gelesen.Betrag : gelesen.Betrag),
+            .Ausserhalb = gelesen.Ausserhalb};
 }
 
 std::string DezimalText(std::int32_t zahl) {

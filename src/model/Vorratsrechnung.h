@@ -11,12 +11,16 @@ namespace kapsolin {
 // text and for texts of 256 bytes or more. Only the low 32 bits of a longer number are kept.
 std::int32_t TextZuZahl(std::string_view text);
 
-// True for a text that TextZuZahl reads as a number but whose value does not fit 32 bits.
-bool ZahlAusserhalbDesBereichs(std::string_view text);
-
 // The number of a text that TextZuZahl reads as one; nothing for a text it turns into 0 because
 // it is no integer, so "0" and "abc" differ.
 std::optional<std::int32_t> ZahlAusText(std::string_view text);
+
+// A text read once for both questions a check asks of it.
+struct GeleseneZahl {
+    std::optional<std::int32_t> Zahl; // as ZahlAusText gives it
+    bool Ausserhalb; // a number whose value does not fit 32 bits: Zahl then holds its low 32 bits
+};
+GeleseneZahl ZahlLesen(std::string_view text);
 
 std::string DezimalText(std::int32_t zahl);
 
