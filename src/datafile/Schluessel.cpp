@@ -21,8 +21,9 @@ std::string& WertZu(GespeicherteWerte& werte, int schluessel) {
     if (schluessel == 0) {
         return werte.LetztesDatum;
     }
-    GespeicherteZeile& zeile = werte.Zeilen[static_cast<std::size_t>((schluessel - 1) / 3)];
-    switch (static_cast<Feld>((schluessel - 1) % 3)) {
+    GespeicherteZeile& zeile =
+        werte.Zeilen[static_cast<std::size_t>((schluessel - 1) / FelderJeZeile)];
+    switch (static_cast<Feld>((schluessel - 1) % FelderJeZeile)) {
     case Feld::Medikament:
         return zeile.Medikament;
     case Feld::Einnahme:

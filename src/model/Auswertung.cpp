@@ -3,21 +3,20 @@
 #include "Dosis.h"
 #include "Vorratsrechnung.h"
 
-#include <algorithm>
+#include <numeric>
 
 namespace kapsolin {
 
 namespace {
 
+// The days after which every dose in use comes out in whole tablets, the least common multiple of
+// their intervals: a quarter tablet (4) wins over a half (2), whole tablets (1) change nothing.
 std::int32_t SpeicherintervallFuer(const std::array<std::string, AnzahlZeilen>& dosen) {
-    const auto gewaehlt = [&dosen](std::string_view dosis) {
-        return std::find(dosen.begin(), dosen.end(), dosis) != dosen.end();
-    };
-    // A quarter tablet wins over a half tablet.
-    if (gewaehlt(DosisViertel)) {
-        return 4;
+    std::int32_t intervall = 1;
+    for (const std::string& dosis : dosen) {
+        intervall = std::lcm(intervall, DosisFuer(dosis).Speicherintervall);
     }
-    return gewaehlt(DosisHalb) ? 2 : 1;
+    return intervall;
 }
 
 std::string SpeicherhinweisFuer(std::int32_t tageBisSpeichern) {

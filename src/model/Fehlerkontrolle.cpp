@@ -16,10 +16,11 @@ std::string Eingabefehler(const std::array<GespeicherteZeile, AnzahlZeilen>& zei
         if (zeile.Einnahme.empty() || zeile.Einnahme == DosisWaehlen) {
             fehler += "Keine Dosis f\xC3\xBCr " + zeile.Medikament + " gew\xC3\xA4hlt\r\n";
         }
+        const GeleseneZahl vorrat = ZahlLesen(zeile.Vorrat);
         // Kept, such a stock would come back wrapped around: as a different number.
-        if (ZahlAusserhalbDesBereichs(zeile.Vorrat)) {
+        if (vorrat.Ausserhalb) {
             fehler += "Vorrat von " + zeile.Medikament + " ist zu gro\xC3\x9F\r\n";
-        } else if (TextZuZahl(zeile.Vorrat) == 0) {
+        } else if (vorrat.Zahl.value_or(0) == 0) {
             fehler += "Kein g\xC3\xBCltiger Vorrat f\xC3\xBCr " + zeile.Medikament +
                       " gew\xC3\xA4hlt\r\n";
         }

@@ -1,5 +1,6 @@
 #include "VorratAnpassen.h"
 
+#include "Dosis.h"
 #include "Vorratsrechnung.h"
 
 namespace kapsolin {
@@ -22,15 +23,18 @@ ZeilenAnzeige VorratAnpassen(const GespeicherteZeile& zeile, std::int32_t tageVe
                 .Vorrat = {},
                 .Tage = {},
                 .Datum = {},
-                .Farbe = Ampelfarbe::clDefault};
+                .Farbe = Ampelfarbe::clDefault,
+                .TageZahl = 0};
     }
-    std::string vorrat = DezimalText(VorratNachTagen(zeile.Vorrat, zeile.Einnahme, tageVergangen));
-    const std::int32_t reichweite = ReichweiteTage(vorrat, zeile.Einnahme, tageVergangen);
+    const Dosis& dosis = DosisFuer(zeile.Einnahme);
+    const std::int32_t vorrat = VorratNachTagen(TextZuZahl(zeile.Vorrat), dosis, tageVergangen);
+    const std::int32_t reichweite = ReichweiteTage(vorrat, dosis, tageVergangen);
     return {.Gefuellt = true,
-            .Vorrat = std::move(vorrat),
+            .Vorrat = DezimalText(vorrat),
             .Tage = DezimalText(reichweite),
             .Datum = DatumText(TageAddieren(heute, reichweite)),
-            .Farbe = AmpelfarbeFuer(reichweite)};
+            .Farbe = AmpelfarbeFuer(reichweite),
+            .TageZahl = reichweite};
 }
 
 } // namespace kapsolin

@@ -13,10 +13,11 @@ namespace kapsolin {
 // texts stay as they were.
 struct ZeilenAnzeige {
     bool Gefuellt;
-    std::string Vorrat; // the new saved stock, also the text of the stock field
-    std::string Tage;   // days of supply
-    std::string Datum;  // run-out date
-    Ampelfarbe Farbe;   // the row's circle
+    std::string Vorrat;    // the new saved stock, also the text of the stock field
+    std::string Tage;      // days of supply
+    std::string Datum;     // run-out date
+    Ampelfarbe Farbe;      // the row's circle
+    std::int32_t TageZahl; // days of supply as a number: no reader parses Tage back
 
     bool operator==(const ZeilenAnzeige&) const = default;
 };

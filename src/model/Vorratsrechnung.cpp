@@ -3,34 +3,29 @@
 #include "Dosis.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kapsolin {
 
 namespace {
 
-// Stock and day counts are 32-bit and wrap around like two's-complement machine arithmetic;
-// unsigned arithmetic gives that without signed overflow.
-std::int32_t Differenz(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+// Stock and day counts are 32-bit and wrap around like two's-complement machine arithmetic: the
+// exact 64-bit value keeps its low 32 bits.
+std::int32_t Abgeschnitten(std::int64_t wert) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(wert));
 }
 
-std::int32_t Vielfaches(std::uint32_t faktor, std::int32_t a) {
-    return static_cast<std::int32_t>(faktor * static_cast<std::uint32_t>(a));
-}
-
-// The fraction of the days taken, cut toward zero; exact in double for every 32-bit count.
-std::int32_t TeilVonTagen(std::int32_t tage, double anteil) {
-    return static_cast<std::int32_t>(std::trunc(tage * anteil));
-}
-
-// Half of the number, a tie going to the even neighbour.
-std::int32_t HaelfteGeradeGerundet(std::int32_t zahl) {
-    const std::int32_t abgerundet = zahl >> 1;
-    if (zahl % 2 == 0 || abgerundet % 2 == 0) {
-        return abgerundet;
+// The quotient rounded to the nearest integer, a tie going to the even neighbour; nenner > 0.
+std::int64_t GeradeGerundet(std::int64_t zaehler, std::int64_t nenner) {
+    std::int64_t quotient = zaehler / nenner;
+    std::int64_t rest = zaehler % nenner;
+    if (rest < 0) {
+        --quotient;
+        rest += nenner;
     }
-    return abgerundet + 1;
+    if (2 * rest > nenner || (2 * rest == nenner && quotient % 2 != 0)) {
+        ++quotient;
+    }
+    return quotient;
 }
 
 } // namespace
@@ -45,7 +40,7 @@ struct GelesenerText {
 };
 
 // Decimal integer after optional blanks or tabs and one sign, digits to the end.
-GelesenerText ZahlLesen(std::string_view text) {
+GelesenerText TextLesen(std::string_view text) {
     GelesenerText gelesen;
     if (text.size() >= 256) {
         return gelesen;
@@ -87,55 +82,52 @@ std::int32_t TextZuZahl(std::string_view text) {
 }
 
 std::optional<std::int32_t> ZahlAusText(std::string_view text) {
-    const GelesenerText gelesen = ZahlLesen(text);
-    if (!gelesen.IstZahl) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(gelesen.Negativ ? 0u - gelesen.Betrag : gelesen.Betrag);
+    return ZahlLesen(text).Zahl;
 }
 
-bool ZahlAusserhalbDesBereichs(std::string_view text) {
-    return ZahlLesen(text).Ausserhalb;
+GeleseneZahl ZahlLesen(std::string_view text) {
+    const GelesenerText gelesen = TextLesen(text);
+    if (!gelesen.IstZahl) {
+        return {.Zahl = std::nullopt, .Ausserhalb = false};
+    }
+    return {.Zahl =
+                static_cast<std::int32_t>(gelesen.Negativ ? 0u - gelesen.Betrag : gelesen.Betrag),
+            .Ausserhalb = gelesen.Ausserhalb};
 }
 
 std::string DezimalText(std::int32_t zahl) {
     return std::to_string(zahl);
 }
 
-std::int32_t VorratNachTagen(std::string_view vorrat, std::string_view dosis, std::int32_t tage) {
-    const std::int32_t bestand = TextZuZahl(vorrat);
-    switch (DosisIndex(dosis)) {
-    case 1:
-        return Differenz(bestand, TeilVonTagen(tage, 0.25));
-    case 2:
-        return Differenz(bestand, TeilVonTagen(tage, 0.5));
-    case 3:
-        return Differenz(bestand, tage);
-    case 4:
-        return Differenz(bestand, Vielfaches(2, tage));
-    case 5:
-        return Differenz(bestand, Vielfaches(3, tage));
-    default:
+// The tablets taken in `tage` days, cut toward zero: a broken tablet counts once its last piece
+// is taken.
+std::int32_t VorratNachTagen(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage) {
+    const Bruch& proTag = dosis.TablettenProTag;
+    if (proTag.Zaehler == 0) {
         return 0;
     }
+    const std::int64_t genommen = std::int64_t{tage} * proTag.Zaehler / proTag.Nenner;
+    return Abgeschnitten(vorrat - genommen);
+}
+
+// The days the stock lasts, less the days since the last whole tablet, which the stock still
+// counts as whole.
+std::int32_t ReichweiteTage(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage) {
+    const Bruch& proTag = dosis.TablettenProTag;
+    if (proTag.Zaehler == 0) {
+        return 0;
+    }
+    const std::int64_t tageZumVorrat =
+        GeradeGerundet(std::int64_t{vorrat} * proTag.Nenner, proTag.Zaehler);
+    return Abgeschnitten(tageZumVorrat - tage % proTag.Nenner);
+}
+
+std::int32_t VorratNachTagen(std::string_view vorrat, std::string_view dosis, std::int32_t tage) {
+    return VorratNachTagen(TextZuZahl(vorrat), DosisFuer(dosis), tage);
 }
 
 std::int32_t ReichweiteTage(std::string_view vorrat, std::string_view dosis, std::int32_t tage) {
-    const std::int32_t bestand = TextZuZahl(vorrat);
-    switch (DosisIndex(dosis)) {
-    case 1:
-        return Differenz(Vielfaches(4, bestand), tage % 4);
-    case 2:
-        return Differenz(Vielfaches(2, bestand), tage % 2);
-    case 3:
-        return bestand;
-    case 4:
-        return HaelfteGeradeGerundet(bestand);
-    case 5:
-        return static_cast<std::int32_t>(std::round(bestand / 3.0));
-    default:
-        return 0;
-    }
+    return ReichweiteTage(TextZuZahl(vorrat), DosisFuer(dosis), tage);
 }
 
 } // namespace kapsolin

@@ -72,7 +72,7 @@ Pruefergebnis Pruefen(const GespeicherteWerte& werte, Datumswert heute) {
              .Dosis = std::string(Dosisliste[static_cast<std::size_t>(anfang.DosisPositionen[i])]),
              .Vorrat = anzeige.Vorrat,
              .Tage = anzeige.Tage,
-             .TageZahl = TextZuZahl(anzeige.Tage),
+             .TageZahl = anzeige.TageZahl,
              .Datum = anzeige.Datum,
              .Licht = anzeige.Farbe});
         const int status = anzeige.Farbe == Ampelfarbe::clRed      ? StatusRot

@@ -149,10 +149,6 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, Druckwege
         zeile.Label_Tage = findChild<QLabel*>("Label_Tage" + nr);
         zeile.Label_Datum = findChild<QLabel*>("Label_Datum" + nr);
         zeile.Shape = findChild<Kreis*>("Shape" + nr);
-        // An entry is as high as the list is drawn for, not as the font's line.
-        for (int position = 0; position < zeile.ListBox_M->count(); ++position) {
-            zeile.ListBox_M->item(position)->setSizeHint(QSize(0, 18));
-        }
         zeile.Edit_M->setValidator(einzeilig);
         zeile.Edit_Vorrat->setValidator(einzeilig);
         // Values of any length: a cut value would be saved cut.

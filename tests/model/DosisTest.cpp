@@ -31,4 +31,8 @@ TEST(Dosisliste, holdsTheExactBytes) {
     EXPECT_EQ(Dosisliste[0], std::string_view("\x77\xC3\xA4\x68\x6C\x65\x6E"));
     EXPECT_EQ(Dosisliste[1], std::string_view("\xC2\xBC\x20\x74\x67\x6C\x2E"));
     EXPECT_EQ(Dosisliste[2], std::string_view("\xC2\xBD\x20\x74\x67\x6C\x2E"));
+    EXPECT_EQ(Dosisliste[3], std::string_view("\x31\x20\x74\x67\x6C\x2E"));
+    EXPECT_EQ(Dosisliste[4], std::string_view("\x32\x20\x74\x67\x6C\x2E"));
+    EXPECT_EQ(Dosisliste[5], std::string_view("\x33\x20\x74\x67\x6C\x2E"));
+    EXPECT_EQ(Dosisliste.size(), 6u);
 }

@@ -18,28 +18,30 @@ TEST(VorratAnpassen, deductsElapsedDaysAndDerivesSupply) {
         std::int32_t tageVergangen;
         ZeilenAnzeige anzeige;
     } faelle[] = {
-        {{"Ramipril", "1 tgl.", "20"}, 5, {true, "15", "15", "25.03.2026", Ampelfarbe::clYellow}},
-        {{"Vitamin D3", Viertel, "3"}, 5, {true, "2", "7", "17.03.2026", Ampelfarbe::clRed}},
-        {{"A", "1 tgl.", "8"}, 0, {true, "8", "8", "18.03.2026", Ampelfarbe::clYellow}},
-        {{"A", "1 tgl.", "30"}, 0, {true, "30", "30", "09.04.2026", Ampelfarbe::clYellow}},
-        {{"A", "1 tgl.", "31"}, 0, {true, "31", "31", "10.04.2026", Ampelfarbe::clGreen}},
-        {{"A", "1 tgl.", "7"}, 0, {true, "7", "7", "17.03.2026", Ampelfarbe::clRed}},
-        {{"A", "1 tgl.", "0"}, 0, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed}},
-        {{"A", "1 tgl.", "10"}, 15, {true, "-5", "-5", "05.03.2026", Ampelfarbe::clRed}},
+        {{"Ramipril", "1 tgl.", "20"},
+         5,
+         {true, "15", "15", "25.03.2026", Ampelfarbe::clYellow, 15}},
+        {{"Vitamin D3", Viertel, "3"}, 5, {true, "2", "7", "17.03.2026", Ampelfarbe::clRed, 7}},
+        {{"A", "1 tgl.", "8"}, 0, {true, "8", "8", "18.03.2026", Ampelfarbe::clYellow, 8}},
+        {{"A", "1 tgl.", "30"}, 0, {true, "30", "30", "09.04.2026", Ampelfarbe::clYellow, 30}},
+        {{"A", "1 tgl.", "31"}, 0, {true, "31", "31", "10.04.2026", Ampelfarbe::clGreen, 31}},
+        {{"A", "1 tgl.", "7"}, 0, {true, "7", "7", "17.03.2026", Ampelfarbe::clRed, 7}},
+        {{"A", "1 tgl.", "0"}, 0, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed, 0}},
+        {{"A", "1 tgl.", "10"}, 15, {true, "-5", "-5", "05.03.2026", Ampelfarbe::clRed, -5}},
         // A dose that names no dose: nothing left, the stock of 0 replaces the old one.
-        {{"A", "w\xC3\xA4hlen", "50"}, 3, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed}},
-        {{"A", "", "50"}, 0, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed}},
+        {{"A", "w\xC3\xA4hlen", "50"}, 3, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed, 0}},
+        {{"A", "", "50"}, 0, {true, "0", "0", "10.03.2026", Ampelfarbe::clRed, 0}},
         // With no elapsed days the stock is only written back in plain decimal form.
-        {{" ", "1 tgl.", " 012"}, 0, {true, "12", "12", "22.03.2026", Ampelfarbe::clYellow}},
-        {{"A", "1 tgl.", "+40"}, 0, {true, "40", "40", "19.04.2026", Ampelfarbe::clGreen}},
+        {{" ", "1 tgl.", " 012"}, 0, {true, "12", "12", "22.03.2026", Ampelfarbe::clYellow, 12}},
+        {{"A", "1 tgl.", "+40"}, 0, {true, "40", "40", "19.04.2026", Ampelfarbe::clGreen, 40}},
         {{"A", "1 tgl.", "2147483647"},
          0,
-         {true, "2147483647", "2147483647", "nach 9999", Ampelfarbe::clGreen}},
+         {true, "2147483647", "2147483647", "nach 9999", Ampelfarbe::clGreen, 2147483647}},
         {{"A", "1 tgl.", "-2147483648"},
          0,
-         {true, "-2147483648", "-2147483648", "vor 0001", Ampelfarbe::clRed}},
+         {true, "-2147483648", "-2147483648", "vor 0001", Ampelfarbe::clRed, -2147483648}},
         // A row without a name gets only its circle.
-        {{"", "1 tgl.", "20"}, 5, {false, "", "", "", Ampelfarbe::clDefault}},
+        {{"", "1 tgl.", "20"}, 5, {false, "", "", "", Ampelfarbe::clDefault, 0}},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.zeile.Medikament + " " + fall.zeile.Einnahme + " " + fall.zeile.Vorrat);

@@ -46,20 +46,20 @@ public:
         if (mkdtemp(muster.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed for " << muster;
         }
-        pfad_ = muster;
+        m_pfad = muster;
     }
     ~TestOrdner() {
         std::error_code ignoriert;
-        fs::remove_all(pfad_, ignoriert);
+        fs::remove_all(m_pfad, ignoriert);
     }
     TestOrdner(const TestOrdner&) = delete;
     TestOrdner& operator=(const TestOrdner&) = delete;
 
-    const fs::path& Pfad() const { return pfad_; }
-    std::string Datei(const std::string& name) const { return Utf8(pfad_ / name); }
+    const fs::path& Pfad() const { return m_pfad; }
+    std::string Datei(const std::string& name) const { return Utf8(m_pfad / name); }
 
 private:
-    fs::path pfad_;
+    fs::path m_pfad;
 };
 
 inline void DateiSchreiben(const fs::path& pfad, const std::string& inhalt) {

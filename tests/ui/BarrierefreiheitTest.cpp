@@ -93,8 +93,8 @@ TEST_F(BarrierefreiheitTest, namedRowLabelsStillTellWhatTheyShow) {
 TEST_F(BarrierefreiheitTest, statusLightsSayTheirColourAndItsMeaning) {
     DateiSchreiben(VierZeilen);
     Starten();
-    const std::string erwartet[10] = {TextRot, TextGelb, TextGelb, TextGruen};
-    for (int i = 1; i <= 10; ++i) {
+    const std::string erwartet[kapsolin::AnzahlZeilen] = {TextRot, TextGelb, TextGelb, TextGruen};
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(LichtText(i), erwartet[i - 1]);
     }

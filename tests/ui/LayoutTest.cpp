@@ -203,13 +203,15 @@ TEST_F(FensterTest, controlsHaveTheirFontsCaptionsAndStates) {
     EXPECT_EQ(Label("Label_Mitteilung")->text(), "zum Ändern den Bearbeiten-Button drücken");
     EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: heute)");
 
-    const QStringList dosen{"wählen", "¼ tgl.", "½ tgl.", "1 tgl.", "2 tgl.", "3 tgl."};
-    for (int i = 1; i <= 10; ++i) {
+    // The texts are the model's dose table, whose bytes the model's tests hold.
+    const auto& dosen = kapsolin::Dosisliste;
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         SCOPED_TRACE(i);
         QListWidget* liste = Dosis(i);
-        ASSERT_EQ(liste->count(), 6);
-        for (int position = 0; position < 6; ++position) {
-            EXPECT_EQ(liste->item(position)->text(), dosen[position]);
+        ASSERT_EQ(liste->count(), static_cast<int>(dosen.size()));
+        for (int position = 0; position < liste->count(); ++position) {
+            EXPECT_EQ(liste->item(position)->text().toStdString(),
+                      dosen[static_cast<std::size_t>(position)]);
         }
         EXPECT_EQ(liste->selectionMode(), QAbstractItemView::SingleSelection);
         EXPECT_TRUE(liste->selectedItems().isEmpty());
