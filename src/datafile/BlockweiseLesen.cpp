@@ -1,5 +1,6 @@
 #include "BlockweiseLesen.h"
 
+#include "Dateideskriptor.h"
 #include "Systemaufrufe.h"
 
 #include <cerrno>
@@ -11,23 +12,6 @@
 namespace kapsolin {
 
 namespace {
-
-class Dateideskriptor {
-public:
-    explicit Dateideskriptor(int nummer) : m_nummer(nummer) {}
-    ~Dateideskriptor() {
-        if (m_nummer >= 0) {
-            ::close(m_nummer);
-        }
-    }
-    Dateideskriptor(const Dateideskriptor&) = delete;
-    Dateideskriptor& operator=(const Dateideskriptor&) = delete;
-
-    int Nummer() const { return m_nummer; }
-
-private:
-    int m_nummer;
-};
 
 DateiErgebnis Fehlschlag(int fehlernummer) {
     return {DateiStatus::Fehler, Fehlergrund(fehlernummer)};
@@ -57,7 +41,12 @@ DateiErgebnis BlockweiseLesen(const std::string& pfad,
         return {DateiStatus::Fehler, KeineNormaleDatei()};
     }
 
+    if (info.st_size > static_cast<off_t>(GroessteDatei)) {
+        return {DateiStatus::Fehler, ZuGrossZumLesen()};
+    }
+
     const auto puffer = std::make_unique_for_overwrite<char[]>(LeseBlockGroesse);
+    std::size_t gesamt = 0;
     while (true) {
         const ssize_t gelesen = Aufrufe().Lesen(datei.Nummer(), puffer.get(), LeseBlockGroesse);
         if (gelesen < 0) {
@@ -65,6 +54,10 @@ DateiErgebnis BlockweiseLesen(const std::string& pfad,
                 continue;
             }
             return Fehlschlag(errno);
+        }
+        gesamt += static_cast<std::size_t>(gelesen);
+        if (gesamt > GroessteDatei) {
+            return {DateiStatus::Fehler, ZuGrossZumLesen()};
         }
         if (gelesen == 0 ||
             !verarbeite(std::string_view(puffer.get(), static_cast<std::size_t>(gelesen)))) {

@@ -12,9 +12,15 @@ namespace kapsolin {
 // The reader takes the file in blocks of this size, so its memory does not grow with the file.
 inline constexpr std::size_t LeseBlockGroesse = 64 * 1024;
 
+// No list of ten medications comes near this size: a larger file is refused unread, so neither
+// the window nor the companion spends seconds or gigabytes on it.
+inline constexpr std::size_t GroessteDatei = 1024 * 1024;
+
 // Opens the regular file at the UTF-8 path `pfad` without blocking (a pipe or a device in its
 // place is refused, not waited on) and hands it to `verarbeite` block by block until that returns
-// false or the file ends. NichtVorhanden only when the file does not exist.
+// false or the file ends. A file larger than GroessteDatei is a Fehler, found before any byte is
+// read (or, for a file that grows meanwhile, once it passes the size). NichtVorhanden only when the
+// file does not exist.
 DateiErgebnis BlockweiseLesen(const std::string& pfad,
                               const std::function<bool(std::string_view)>& verarbeite);
 

@@ -11,6 +11,8 @@ std::string Fehlergrund(int fehlernummer) {
     switch (fehlernummer) {
     case ENOENT:
         return "Datei oder Ordner nicht vorhanden";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Ordner";
     case EACCES:
     case EPERM:
         return "Keine Berechtigung";
@@ -32,6 +34,18 @@ std::string Fehlergrund(int fehlernummer) {
         return "Zu viele Verknüpfungen";
     case EFBIG:
         return "Die Datei wird zu groß";
+    case EBUSY:
+        return "Datei oder Gerät belegt";
+    case ETXTBSY:
+        return "Die Datei ist belegt";
+    case EMFILE:
+        return "Zu viele offene Dateien";
+    case ENFILE:
+        return "Zu viele offene Dateien im System";
+    case ESTALE:
+        return "Veralteter Verweis auf eine Netzwerkfreigabe";
+    case EXDEV:
+        return "Nicht über Dateisystemgrenzen hinweg möglich";
     case 0:
         return "Unbekannte Ursache";
     default:
@@ -41,6 +55,23 @@ std::string Fehlergrund(int fehlernummer) {
 
 std::string KeineNormaleDatei() {
     return std::string(IniName) + " ist keine normale Datei";
+}
+
+std::string ZuGrossZumLesen() {
+    return std::string(IniName) + " ist zu groß für eine Kapsolin-Datei";
+}
+
+std::string ZuGrossZumSpeichern() {
+    return std::string(IniName) + " wäre zu groß für eine Kapsolin-Datei";
+}
+
+std::string Schreibgeschuetzt() {
+    return std::string(IniName) + " ist schreibgeschützt";
+}
+
+std::string FremderLink() {
+    return std::string(IniName) +
+           " ist eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner";
 }
 
 } // namespace kapsolin

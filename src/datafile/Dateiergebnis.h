@@ -7,6 +7,9 @@ namespace kapsolin {
 enum class DateiStatus {
     Erledigt,
     NichtVorhanden, // reading only: there is no data file yet (nothing to lose)
+    // saving only: the new content has replaced the file, but the folder's entry is not known to
+    // have reached the disk, so a power cut may still bring back the old file
+    NichtGesichert,
     Fehler,
 };
 
@@ -24,5 +27,16 @@ std::string Fehlergrund(int fehlernummer);
 
 // The reason for a data file that exists but is neither a regular file nor a folder.
 std::string KeineNormaleDatei();
+
+// The reason for a data file too large to be a list of medications, as found by reading, and for
+// a content that would make one.
+std::string ZuGrossZumLesen();
+std::string ZuGrossZumSpeichern();
+
+// The reason for a data file the user may not write.
+std::string Schreibgeschuetzt();
+
+// The reason for a link that another user planted in a folder that everyone may write.
+std::string FremderLink();
 
 } // namespace kapsolin

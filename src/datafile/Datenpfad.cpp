@@ -42,13 +42,18 @@ bool DatenordnerAnlegen() {
 #endif
 }
 
-std::string StandardDatenordner() {
-    if (DatenordnerAnlegen()) {
-        const QString konfiguration =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        return (konfiguration + "/Kapsolin/").toStdString();
-    }
+std::string ProgrammDatenordner() {
     return OrdnerAus(QCoreApplication::applicationFilePath().toStdString());
+}
+
+std::string KonfigurationsDatenordner() {
+    const QString konfiguration =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return (konfiguration + "/Kapsolin/").toStdString();
+}
+
+std::string StandardDatenordner() {
+    return DatenordnerAnlegen() ? KonfigurationsDatenordner() : ProgrammDatenordner();
 }
 
 } // namespace kapsolin

@@ -20,6 +20,11 @@ std::string OrdnerAus(std::string_view programmPfad);
 // $XDG_CONFIG_HOME/Kapsolin/ (by default ~/.config/Kapsolin/). Needs a QCoreApplication.
 std::string StandardDatenordner();
 
+// The two forms StandardDatenordner picks from: the running program's folder (needs a
+// QCoreApplication), and $XDG_CONFIG_HOME/Kapsolin/ or ~/.config/Kapsolin/.
+std::string ProgrammDatenordner();
+std::string KonfigurationsDatenordner();
+
 // True where the standard folder is the user's configuration folder: it may not exist yet, and
 // the first save creates it, readable for its owner only.
 bool DatenordnerAnlegen();

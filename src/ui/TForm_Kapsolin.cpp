@@ -282,7 +282,8 @@ void TForm_Kapsolin::Speichern() {
     neu.Zeilen = BildschirmZeilen();
     const kapsolin::DateiErgebnis gespeichert =
         kapsolin::DatenSpeichern(m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen());
-    if (!gespeichert.Erledigt()) {
+    const bool ungesichert = gespeichert.Status == kapsolin::DateiStatus::NichtGesichert;
+    if (!gespeichert.Erledigt() && !ungesichert) {
         FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
         return;
     }
@@ -294,6 +295,12 @@ void TForm_Kapsolin::Speichern() {
     VorratAnpassen();
     Beschriften(m_ui->Label_Altdatum, Text(kapsolin::DatumText(m_Heute)));
     Beschriften(m_ui->Label_Tage, "0");
+    // The file holds the new list: the window shows it as saved, but a power cut may undo it.
+    if (ungesichert) {
+        FehlerZeigen("Die neuen Daten stehen in Kapsolin.ini, sind aber vielleicht noch nicht "
+                     "sicher auf dem Datenträger.\r\n" +
+                     Text(gespeichert.Grund));
+    }
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {

@@ -1,11 +1,14 @@
-// A save killed at any moment leaves the old or the new file, never a mix or nothing.
+// A save killed at any moment leaves the old or the new list, never a mix or nothing.
 
 #include "Datendatei.h"
+#include "Systemfehler.h"
 #include "TestHilfen.h"
+#include "Zeilenleser.h"
 
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +19,8 @@ using namespace kapsolin::test;
 
 namespace {
 
+constexpr uid_t Niemand = 65534;
+
 std::string Inhalt(char zeichen, std::size_t laenge, const char* dosis, const char* vorrat) {
     GespeicherteWerte werte;
     for (GespeicherteZeile& zeile : werte.Zeilen) {
@@ -24,56 +29,207 @@ std::string Inhalt(char zeichen, std::size_t laenge, const char* dosis, const ch
     return Dateiinhalt(werte, "01.01.2026");
 }
 
-TEST(DatenSpeichernAbbruch, killedAtRandomMomentsLeavesOldOrNewContent) {
-    const std::string a = Inhalt('a', 20000, "1 tgl.", "1");
-    const std::string b = Inhalt('b', 10000, "2 tgl.", "2");
-    // In memory, where a flush costs nothing: a kill cannot end a process inside a flush to a
-    // real disk, so there each kill would wait for one.
-    const TestOrdner ordner(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                         : fs::temp_directory_path());
-    const std::string pfad = ordner.Datei("Kapsolin.ini");
-    DateiSchreiben(pfad, a);
+GespeicherteWerte Gelesen(std::string_view inhalt) {
+    GespeicherteWerte werte;
+    Zeilenleser leser(werte);
+    if (leser.Verarbeite(inhalt)) {
+        leser.Abschliessen();
+    }
+    return werte;
+}
 
-    const unsigned saat = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(saat));
-    std::mt19937 zufall(saat);
-    std::uniform_int_distribution<int> wartezeit(0, 3000);
-    int reste = 0;
-    for (int abbruch = 0; abbruch < 300; ++abbruch) {
-        int leitung[2];
-        ASSERT_EQ(::pipe(leitung), 0);
-        const pid_t kind = ::fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            ::dup2(leitung[1], STDOUT_FILENO);
-            ::execl(KAPSOLIN_SPEICHERSCHLEIFE, KAPSOLIN_SPEICHERSCHLEIFE, pfad.c_str(), nullptr);
-            ::_exit(127);
-        }
-        ::close(leitung[1]);
-        // The kill must fall into the saving, not into the start of the process.
-        char bereit = 0;
-        ASSERT_EQ(::read(leitung[0], &bereit, 1), 1);
-        ::close(leitung[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(wartezeit(zufall)));
-        ::kill(kind, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving loop ended by itself: " << status;
+// What the window would read from the file now; a failed read counts as neither list.
+std::optional<GespeicherteWerte> Geladen(const std::string& pfad) {
+    GespeicherteWerte werte;
+    if (!DatenLaden(pfad, werte).Erledigt()) {
+        return std::nullopt;
+    }
+    return werte;
+}
 
-        const std::string inhalt = DateiLesen(pfad);
-        ASSERT_TRUE(inhalt == a || inhalt == b)
-            << "after kill " << abbruch << ": " << inhalt.size() << " bytes of neither content";
-        // A kill between creating and renaming the temporary file leaves it behind; the program
-        // never deletes files it did not make in this run, so the test reports and removes them.
-        for (const auto& eintrag : fs::directory_iterator(ordner.Pfad())) {
-            if (eintrag.path().filename() != "Kapsolin.ini") {
-                ++reste;
-                fs::remove(eintrag.path());
-            }
+// In memory, where a flush costs nothing: a kill cannot end a process inside a flush to a real
+// disk, so there each kill would wait for one.
+fs::path ImSpeicher() {
+    return fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+std::vector<std::string> Reste(const fs::path& ordner) {
+    std::vector<std::string> reste;
+    for (const auto& eintrag : fs::directory_iterator(ordner)) {
+        if (eintrag.path().filename() != "Kapsolin.ini") {
+            reste.push_back(Utf8(eintrag.path().filename()));
         }
     }
-    std::printf("leftover temporary files after 300 kills: %d\n", reste);
-    RecordProperty("LeftoverTemporaryFiles", reste);
+    return reste;
+}
+
+// The folder can be entered but not written by the user who saves: no temporary file can be made
+// beside the file, so it is written in place. As root the saving process runs as "nobody".
+void NurAnOrtUndStelle(const fs::path& ordner, const std::string& pfad) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(pfad.c_str(), Niemand, Niemand), 0);
+        fs::permissions(ordner, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    } else {
+        fs::permissions(ordner, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+}
+
+void BenutzerWechseln() {
+    if (::geteuid() == 0 && (::setgid(Niemand) != 0 || ::setuid(Niemand) != 0)) {
+        ::_exit(126);
+    }
+}
+
+// The writer ends after `bytes` bytes, as a kill would end it: in the middle of a write, or after
+// the last one before the file is cut to its length.
+[[noreturn]] void SpeichernUndNachBytesSterben(const std::string& pfad, std::string_view neu,
+                                               std::size_t bytes) {
+    BenutzerWechseln();
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto rest = std::make_shared<std::size_t>(bytes);
+    aufrufe.Schreiben = [rest](int datei, const void* daten, size_t anzahl) -> ssize_t {
+        if (*rest == 0) {
+            ::raise(SIGKILL);
+        }
+        const ssize_t geschrieben = ::write(datei, daten, std::min(anzahl, *rest));
+        *rest -= static_cast<std::size_t>(std::max<ssize_t>(geschrieben, 0));
+        if (*rest == 0) {
+            ::raise(SIGKILL);
+        }
+        return geschrieben;
+    };
+    AufrufeSetzen(aufrufe);
+    const GespeicherteWerte werte = Gelesen(neu);
+    const DateiErgebnis ergebnis = DatenSpeichern(pfad, werte, werte.LetztesDatum);
+    ::_exit(ergebnis.Erledigt() ? 0 : 1);
+}
+
+// Every byte at which a kill can end an in-place save, for a shorter, a longer and an old file
+// with bytes behind a Ctrl-Z of its own.
+TEST(DatenSpeichernAbbruch, inPlaceSaveKilledAfterAnyByteReadsAsOldOrNewList) {
+    GespeicherteWerte werte;
+    werte.Zeilen[0] = {"Ramipril", "1 tgl.", "20"};
+    werte.Zeilen[4] = {"Magnesium", "2 tgl.", "100"};
+    const std::string lang = Dateiinhalt(werte, "01.01.2026");
+    werte.Zeilen[4] = {};
+    werte.Zeilen[0].Vorrat = "19";
+    const std::string kurz = Dateiinhalt(werte, "02.01.2026");
+    const struct {
+        const char* name;
+        std::string alt, neu;
+    } faelle[] = {
+        {"shorter over longer", lang, kurz},
+        {"longer over shorter", kurz, lang},
+        {"old file with a Ctrl-Z and bytes behind it", kurz + "\x1A" + lang, lang},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const GespeicherteWerte alt = Gelesen(fall.alt);
+        const GespeicherteWerte neu = Gelesen(fall.neu);
+        ASSERT_NE(alt, neu);
+        const TestOrdner ordner(ImSpeicher());
+        const std::string pfad = ordner.Datei("Kapsolin.ini");
+        bool fertig = false;
+        for (std::size_t bytes = 0; !fertig; ++bytes) {
+            SCOPED_TRACE("killed after " + std::to_string(bytes) + " bytes");
+            fs::permissions(ordner.Pfad(), fs::perms::owner_all);
+            DateiSchreiben(pfad, fall.alt);
+            NurAnOrtUndStelle(ordner.Pfad(), pfad);
+            const pid_t kind = ::fork();
+            ASSERT_GE(kind, 0);
+            if (kind == 0) {
+                SpeichernUndNachBytesSterben(pfad, fall.neu, bytes);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+            if (WIFEXITED(status)) {
+                ASSERT_EQ(WEXITSTATUS(status), 0) << "the in-place save failed";
+                EXPECT_EQ(DateiLesen(pfad), fall.neu);
+                fertig = true;
+            } else {
+                ASSERT_EQ(WTERMSIG(status), SIGKILL);
+            }
+            const std::optional<GespeicherteWerte> geladen = Geladen(pfad);
+            ASSERT_TRUE(geladen == alt || geladen == neu);
+            ASSERT_TRUE(Reste(ordner.Pfad()).empty());
+            ASSERT_LT(bytes, 100000u) << "the save never ended";
+        }
+    }
+}
+
+// Kills at random moments of the real program's saving, in both ways of saving. A kill between
+// creating and renaming the temporary file leaves it behind; the next save removes it.
+TEST(DatenSpeichernAbbruch, killedAtRandomMomentsLeavesOldOrNewList) {
+    const std::string a = Inhalt('a', 20000, "1 tgl.", "1");
+    const std::string b = Inhalt('b', 10000, "2 tgl.", "2");
+    const struct {
+        const char* name;
+        bool anOrtUndStelle;
+    } faelle[] = {{"temporary file renamed", false}, {"in place", true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const TestOrdner ordner(ImSpeicher());
+        const std::string pfad = ordner.Datei("Kapsolin.ini");
+        DateiSchreiben(pfad, a);
+        if (fall.anOrtUndStelle) {
+            NurAnOrtUndStelle(ordner.Pfad(), pfad);
+        }
+
+        const unsigned saat = std::random_device{}();
+        SCOPED_TRACE("seed " + std::to_string(saat));
+        std::mt19937 zufall(saat);
+        std::uniform_int_distribution<int> wartezeit(0, 3000);
+        int reste = 0;
+        for (int abbruch = 0; abbruch < 300; ++abbruch) {
+            int leitung[2];
+            ASSERT_EQ(::pipe(leitung), 0);
+            const pid_t kind = ::fork();
+            ASSERT_GE(kind, 0);
+            if (kind == 0) {
+                ::dup2(leitung[1], STDOUT_FILENO);
+                if (fall.anOrtUndStelle) {
+                    BenutzerWechseln();
+                }
+                ::execl(KAPSOLIN_SPEICHERSCHLEIFE, KAPSOLIN_SPEICHERSCHLEIFE, pfad.c_str(),
+                        nullptr);
+                ::_exit(127);
+            }
+            ::close(leitung[1]);
+            // The kill must fall into the saving, not into the start of the process.
+            char bereit = 0;
+            ASSERT_EQ(::read(leitung[0], &bereit, 1), 1);
+            ::close(leitung[0]);
+            std::this_thread::sleep_for(std::chrono::microseconds(wartezeit(zufall)));
+            ::kill(kind, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving loop ended by itself: " << status;
+
+            const std::optional<GespeicherteWerte> geladen = Geladen(pfad);
+            ASSERT_TRUE(geladen == Gelesen(a) || geladen == Gelesen(b))
+                << "after kill " << abbruch << ": " << DateiLesen(pfad).size()
+                << " bytes of neither list";
+            if (!fall.anOrtUndStelle) {
+                const std::string inhalt = DateiLesen(pfad);
+                ASSERT_TRUE(inhalt == a || inhalt == b);
+            }
+            // Each save removes what the one before it left.
+            const std::vector<std::string> uebrig = Reste(ordner.Pfad());
+            ASSERT_LE(uebrig.size(), 1u);
+            for (const std::string& name : uebrig) {
+                EXPECT_TRUE(name.starts_with("Kapsolin.ini.wird-gespeichert-")) << name;
+                ++reste;
+            }
+        }
+        if (!fall.anOrtUndStelle) {
+            ASSERT_TRUE(DatenSpeichern(pfad, Gelesen(a), "01.01.2026").Erledigt());
+            EXPECT_TRUE(Reste(ordner.Pfad()).empty());
+        }
+        std::printf("%s: kills that left a temporary file: %d of 300\n", fall.name, reste);
+        fs::permissions(ordner.Pfad(), fs::perms::owner_all);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Datenpfad.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace kapsolin;
@@ -48,4 +49,25 @@ TEST(Datenpfad, folderGetsOneSeparatorBeforeTheName) {
         SCOPED_TRACE(fall.ordner);
         EXPECT_EQ(IniPfadImOrdner(fall.ordner), fall.iniPfad);
     }
+}
+
+// The installed form, checked in every build: the folder name is the program's, capital K and all.
+TEST(Datenpfad, installedFormLiesInTheUsersConfigurationFolder) {
+    const char* const vorherKonfiguration = std::getenv("XDG_CONFIG_HOME");
+    const char* const vorherHeim = std::getenv("HOME");
+    const std::string alteKonfiguration = vorherKonfiguration ? vorherKonfiguration : "";
+    const std::string altesHeim = vorherHeim ? vorherHeim : "";
+
+    ::setenv("XDG_CONFIG_HOME", "/tmp/k\xC3\xBChl/konfiguration", 1);
+    EXPECT_EQ(IniPfadImOrdner(KonfigurationsDatenordner()),
+              "/tmp/k\xC3\xBChl/konfiguration/Kapsolin/Kapsolin.ini");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "/home/j\xC3\xBCrgen", 1);
+    EXPECT_EQ(IniPfadImOrdner(KonfigurationsDatenordner()),
+              "/home/j\xC3\xBCrgen/.config/Kapsolin/Kapsolin.ini");
+
+    if (vorherKonfiguration != nullptr) {
+        ::setenv("XDG_CONFIG_HOME", alteKonfiguration.c_str(), 1);
+    }
+    ::setenv("HOME", altesHeim.c_str(), 1);
 }

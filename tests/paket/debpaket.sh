@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree with cpack, then checks its name, control data,
-# contents and conffiles, and that lintian finds no error.
-#   debpaket.sh BUILD_DIR
+# Builds the Debian package with scripts/package, as a release is built, then checks its name,
+# control data, contents and conffiles, that lintian finds no error, and that the packaged
+# programs keep their data in the user's configuration folder.
+#   debpaket.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
-bau=$1
+quelle=$1 bau=$2
 id=invalid.kapsolin.Kapsolin
 version=1.1.0.0
 
 ziel=$(mktemp -d)
 trap 'rm -rf "$ziel"' EXIT
-cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$ziel" >"$ziel/cpack.log" ||
-    { cat "$ziel/cpack.log" >&2; exit 1; }
+"$quelle/scripts/package" "$bau/paket-bau" "$ziel" >"$ziel/package.log" 2>&1 ||
+    { cat "$ziel/package.log" >&2; exit 1; }
 paket=$ziel/kapsolin_${version}_amd64.deb
 [[ -f $paket ]] || { echo "FEHLER: kein $(basename "$paket"):" >&2; ls "$ziel" >&2; exit 1; }
 
@@ -54,6 +55,21 @@ unter_etc=$(awk '$1 !~ /^d/ && $2 ~ /^\.\/etc\// {print substr($2, 2)}' <<<"$inh
 conffiles=$(sort "$ziel/steuerung/conffiles" 2>/dev/null || true)
 [[ $unter_etc == "$conffiles" ]] ||
     melden "conffiles ($conffiles) passen nicht zu den Dateien unter /etc ($unter_etc)"
+
+# The packaged companion reads $XDG_CONFIG_HOME/Kapsolin/Kapsolin.ini, not a file beside itself: a
+# red row there gives status 2, the green one beside the program would give 0.
+dpkg-deb -x "$paket" "$ziel/wurzel"
+mkdir -p "$ziel/konfiguration/Kapsolin"
+printf 'LetztesDatum=01.01.2026\r\nMedikament1=Leer\r\nEinnahme1=1 tgl.\r\nVorrat1=0\r\n' \
+    >"$ziel/konfiguration/Kapsolin/Kapsolin.ini"
+printf 'LetztesDatum=01.01.2026\r\nMedikament1=Voll\r\nEinnahme1=1 tgl.\r\nVorrat1=999999\r\n' \
+    >"$ziel/wurzel/usr/bin/Kapsolin.ini"
+status=0
+ausgabe=$(cd / && XDG_CONFIG_HOME=$ziel/konfiguration "$ziel/wurzel/usr/bin/kapsolin-pruefen" 2>&1) ||
+    status=$?
+[[ $status == 2 && $ausgabe == Leer* ]] ||
+    melden "kapsolin-pruefen aus dem Paket liest nicht \$XDG_CONFIG_HOME/Kapsolin/Kapsolin.ini" \
+        "(Status $status): $ausgabe"
 
 # Warnings may stay; errors may not.
 lintian --fail-on error --tag-display-limit 0 "$paket" || melden "lintian meldet Fehler"

@@ -4,6 +4,7 @@
 #include "TestHilfen.h"
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -131,20 +132,44 @@ TEST_F(Ausgabe, withoutDateiReadsTheDefaultFile) {
 TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
     const struct {
         const char* fall;
-        bool alsOrdner;
+        std::function<std::string(const TestOrdner&)> anlegen; // the path to read
         std::string grund;
     } faelle[] = {
-        {"missing", false, "Kapsolin.ini nicht gefunden"},
-        {"a folder in its place", true,
+        {"missing", [](const TestOrdner& o) { return o.Datei("Kapsolin.ini"); },
+         "Kapsolin.ini nicht gefunden"},
+        {"a folder in its place",
+         [](const TestOrdner& o) {
+             fs::create_directory(o.Pfad() / "Kapsolin.ini");
+             return o.Datei("Kapsolin.ini");
+         },
          "Kapsolin.ini konnte nicht gelesen werden: Kapsolin.ini ist ein Ordner"},
+        {"a path through a file",
+         [](const TestOrdner& o) {
+             DateiSchreiben(o.Pfad() / "hostname", "rechner\n");
+             return o.Datei("hostname/Kapsolin.ini");
+         },
+         "Kapsolin.ini konnte nicht gelesen werden: Ein Teil des Pfades ist kein Ordner"},
+        {"just over 1 MiB",
+         [](const TestOrdner& o) {
+             DateiSchreiben(o.Pfad() / "Kapsolin.ini", std::string((1 << 20) + 1, '\n'));
+             return o.Datei("Kapsolin.ini");
+         },
+         "Kapsolin.ini konnte nicht gelesen werden: Kapsolin.ini ist zu groß für eine "
+         "Kapsolin-Datei"},
+        {"sparse 2 GiB",
+         [](const TestOrdner& o) {
+             DateiSchreiben(o.Pfad() / "Kapsolin.ini", Fall("typical day").inhalt);
+             fs::resize_file(o.Pfad() / "Kapsolin.ini", std::uintmax_t{2} << 30);
+             return o.Datei("Kapsolin.ini");
+         },
+         "Kapsolin.ini konnte nicht gelesen werden: Kapsolin.ini ist zu groß für eine "
+         "Kapsolin-Datei"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
-        TestOrdner leer;
-        const std::string pfad = leer.Datei("Kapsolin.ini");
-        if (fall.alsOrdner) {
-            fs::create_directory(pfad);
-        }
+        TestOrdner ordner;
+        const std::string pfad = fall.anlegen(ordner);
+        const auto vorher = Bestand(ordner.Pfad());
         for (const std::vector<std::string>& argumente :
              {std::vector<std::string>{"--datei", pfad}, std::vector<std::string>{}}) {
             const Lauf lauf = Starten(argumente, pfad);
@@ -152,7 +177,7 @@ TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
             EXPECT_EQ(lauf.aus, "");
             EXPECT_EQ(lauf.fehler, "kapsolin-pruefen: " + fall.grund + " (" + pfad + ")\n");
         }
-        EXPECT_EQ(fs::exists(pfad), fall.alsOrdner);
+        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
     }
 }
 

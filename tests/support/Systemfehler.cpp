@@ -70,6 +70,43 @@ Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer) {
     return aufrufe;
 }
 
+Systemaufrufe LesenUnterbrochen() {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto unterbrochen = std::make_shared<bool>(false);
+    aufrufe.Lesen = [unterbrochen](int datei, void* puffer, size_t anzahl) -> ssize_t {
+        if (!*unterbrochen) {
+            *unterbrochen = true;
+            errno = EINTR;
+            return -1;
+        }
+        return ::read(datei, puffer, anzahl);
+    };
+    return aufrufe;
+}
+
+Systemaufrufe LesenGezaehlt(std::shared_ptr<std::size_t> gelesen) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    aufrufe.Lesen = [gelesen](int datei, void* puffer, size_t anzahl) {
+        const ssize_t anzahlEcht = ::read(datei, puffer, anzahl);
+        if (anzahlEcht > 0) {
+            *gelesen += static_cast<std::size_t>(anzahlEcht);
+        }
+        return anzahlEcht;
+    };
+    return aufrufe;
+}
+
+Systemaufrufe FlushesAufzeichnen(std::shared_ptr<std::vector<std::string>> pfade) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    aufrufe.AufDatentraeger = [pfade](int datei) {
+        std::error_code fehler;
+        pfade->push_back(
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(datei), fehler));
+        return ::fsync(datei);
+    };
+    return aufrufe;
+}
+
 DateigroessenGrenze::DateigroessenGrenze(rlim_t grenze) {
     m_aktiv = getrlimit(RLIMIT_FSIZE, &m_vorher) == 0;
     m_vorherigeBehandlung = std::signal(SIGXFSZ, SIG_IGN);

@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace kapsolin::test {
 
@@ -35,6 +38,15 @@ Systemaufrufe UmbenennenBricht(int fehlernummer);
 
 // Reading hands out `bytes` bytes of the file and then fails with `fehlernummer`.
 Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer);
+
+// Reading fails once with EINTR, as a signal arriving during the first read; then it is real.
+Systemaufrufe LesenUnterbrochen();
+
+// Reading is real and adds the bytes it hands out to `gelesen`.
+Systemaufrufe LesenGezaehlt(std::shared_ptr<std::size_t> gelesen);
+
+// Flushing is real and records the path of every folder or file it flushes.
+Systemaufrufe FlushesAufzeichnen(std::shared_ptr<std::vector<std::string>> pfade);
 
 // Lowers the file-size limit of the whole process while it lives; writes past it fail with EFBIG
 // instead of the process being killed by SIGXFSZ.

@@ -10,6 +10,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace kapsolin {
@@ -72,6 +73,20 @@ inline std::string DateiLesen(const fs::path& pfad) {
     return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
 }
 
+// The bytes of a file; for a file too large to hold (a sparse one of gigabytes), what any write
+// or replacement would change: inode, size, blocks, modification and change times.
+inline std::string DateiAbdruck(const fs::path& pfad) {
+    constexpr off_t GanzGelesen = 16 * 1024 * 1024;
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) != 0 || info.st_size <= GanzGelesen) {
+        return DateiLesen(pfad);
+    }
+    return "<" + std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
+           std::to_string(info.st_blocks) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+           std::to_string(info.st_ctim.tv_nsec) + ">";
+}
+
 // Everything below a folder: relative path -> file bytes, "<Ordner>" for a folder, the target of a
 // link, "<Sonderdatei>" for anything else. Equal snapshots mean no file changed and none was added
 // or left behind.
@@ -87,7 +102,7 @@ inline std::map<std::string, std::string> Bestand(const fs::path& ordner) {
         } else {
             // A pipe would block the reading.
             bestand[name] =
-                eintrag.is_regular_file() ? DateiLesen(eintrag.path()) : "<Sonderdatei>";
+                eintrag.is_regular_file() ? DateiAbdruck(eintrag.path()) : "<Sonderdatei>";
         }
     }
     return bestand;

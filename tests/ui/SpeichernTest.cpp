@@ -5,8 +5,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using kapsolin::Ampelfarbe;
 
@@ -198,8 +201,8 @@ TEST_F(SpeichernTest, failingRenameOrFlushIsAFailedSave) {
          "Die Datei kann nicht ersetzt werden: Ein-/Ausgabefehler"},
         {"flush of the file", kapsolin::test::FlushBricht(1, EIO),
          "Die Datei kann nicht auf den Datenträger geschrieben werden: Ein-/Ausgabefehler"},
-        {"flush of the folder", kapsolin::test::FlushBricht(2, EIO),
-         "Der Ordner kann nicht auf den Datenträger geschrieben werden: Ein-/Ausgabefehler"},
+        {"rename not permitted", kapsolin::test::UmbenennenBricht(EPERM),
+         "Die Datei kann nicht ersetzt werden: Keine Berechtigung"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -220,6 +223,51 @@ TEST_F(SpeichernTest, failingRenameOrFlushIsAFailedSave) {
         m_beobachter.boxen.clear();
         m_fenster.reset();
     }
+}
+
+// After the rename the file holds the new list: the window shows it as saved, and says that a
+// power cut may still undo it, not that nothing was saved.
+TEST_F(SpeichernTest, failingFlushOfTheFolderShowsTheSavedListNotKnownToBeOnDisk) {
+    DateiSchreiben(Gespeichert);
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Eintippen(Vorrat(1), "99");
+    {
+        const kapsolin::test::AufrufeErsetzt fehler(kapsolin::test::FlushBricht(2, EIO));
+        Klicken("Button_Bearbeiten");
+    }
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].titel, "Fehler");
+    EXPECT_EQ(m_beobachter.boxen[0].text,
+              "Die neuen Daten stehen in Kapsolin.ini, sind aber vielleicht noch nicht sicher auf "
+              "dem Datenträger.\r\nDer Ordner kann nicht auf den Datenträger geschrieben werden: "
+              "Ein-/Ausgabefehler");
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    EXPECT_EQ(Label("Label_Altdatum")->text(), "10.03.2026");
+    EXPECT_NE(DateiLesen()->find("Vorrat1=99\r\n"), std::string::npos);
+}
+
+// A file set read-only is the user's decision, as in any editor: it is not saved over.
+TEST_F(SpeichernTest, readOnlyFileIsNotSavedOver) {
+    DateiSchreiben(Gespeichert);
+    const std::string pfad = IniPfad().toStdString();
+    std::filesystem::permissions(pfad, std::filesystem::perms::owner_read);
+    // The user's own file, which they may read but not write.
+    ASSERT_EQ(::chown(pfad.c_str(), ::getuid() == 0 ? 65534 : ::getuid(), -1), 0);
+    const kapsolin::test::AlsGewoehnlicherBenutzer gast(m_ordner.path().toStdString());
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Eintippen(Vorrat(1), "99");
+    Klicken("Button_Bearbeiten");
+
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].titel, "Fehler");
+    EXPECT_EQ(m_beobachter.boxen[0].text, "Kapsolin.ini konnte nicht gespeichert werden\r\n"
+                                          "Kapsolin.ini ist schreibgeschützt");
+    EXPECT_EQ(DateiLesen(), Gespeichert);
+    EXPECT_EQ(DateienImOrdner(), QStringList{"Kapsolin.ini"});
+    EXPECT_TRUE(ImBearbeitungsmodus());
+    EXPECT_EQ(Vorrat(1)->text(), "99");
 }
 
 TEST_F(SpeichernTest, aValueOfAnyLengthIsSavedWhole) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -201,6 +202,7 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
         std::function<void(const fs::path&)> anlegen;
         bool lesefehlerNach12Bytes;
         QString box;
+        bool ungelesen = false; // refused before a byte is read
     } faelle[] = {
         {"missing", [](const fs::path&) {}, false, NichtGefunden},
         {"dangling link", [](const fs::path& p) { fs::create_symlink("ziel.ini", p); }, false,
@@ -227,6 +229,18 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
         {"read failure mid-file",
          [&](const fs::path& p) { kapsolin::test::DateiSchreiben(p, Gueltig); }, true,
          NichtGelesen + "Ein-/Ausgabefehler"},
+        {"just over 1 MiB",
+         [&](const fs::path& p) {
+             kapsolin::test::DateiSchreiben(
+                 p, Gueltig + std::string((1 << 20) + 1 - Gueltig.size(), 'x'));
+         },
+         false, NichtGelesen + "Kapsolin.ini ist zu groß für eine Kapsolin-Datei", true},
+        {"sparse 2 GiB",
+         [&](const fs::path& p) {
+             kapsolin::test::DateiSchreiben(p, Gueltig);
+             fs::resize_file(p, std::uintmax_t{2} << 30);
+         },
+         false, NichtGelesen + "Kapsolin.ini ist zu groß für eine Kapsolin-Datei", true},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -238,8 +252,11 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
         {
             const AlsGewoehnlicherBenutzer gast(eigenerOrdner.path().toStdString());
             std::optional<kapsolin::test::AufrufeErsetzt> lesefehler;
+            const auto gelesen = std::make_shared<std::size_t>(0);
             if (fall.lesefehlerNach12Bytes) {
                 lesefehler.emplace(kapsolin::test::LesenBricht(12, EIO));
+            } else {
+                lesefehler.emplace(kapsolin::test::LesenGezaehlt(gelesen));
             }
             m_fenster =
                 std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, eigenerOrdner.path());
@@ -248,6 +265,9 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             lesefehler.reset();
             ASSERT_EQ(m_beobachter.boxen.size(), 1u);
             ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
+            if (fall.ungelesen) {
+                EXPECT_EQ(*gelesen, 0u);
+            }
 
             const bool ersteBenutzung = fall.box == NichtGefunden;
             EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(),
