@@ -1,13 +1,9 @@
 #include "BlockweiseLesen.h"
 
-#include "Dateideskriptor.h"
+#include "Dateisystem.h"
 #include "Systemaufrufe.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kapsolin {
 
@@ -21,39 +17,39 @@ DateiErgebnis Fehlschlag(int fehlernummer) {
 
 DateiErgebnis BlockweiseLesen(const std::string& pfad,
                               const std::function<bool(std::string_view)>& verarbeite) {
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer for ever.
-    const Dateideskriptor datei(::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (datei.Nummer() < 0) {
+    const Dateideskriptor datei = ZumLesenOeffnen(pfad);
+    if (!datei.Offen()) {
         // Only a missing file (or a link to one) is no data yet; every other failure hides a
         // file that a save would destroy.
-        return errno == ENOENT ? DateiErgebnis{DateiStatus::NichtVorhanden, Fehlergrund(ENOENT)}
-                               : Fehlschlag(errno);
+        const int fehler = LetzterFehler();
+        return FehltDatei(fehler) ? DateiErgebnis{DateiStatus::NichtVorhanden, Fehlergrund(fehler)}
+                                  : Fehlschlag(fehler);
     }
-    struct stat info {};
-    if (::fstat(datei.Nummer(), &info) != 0) {
-        return Fehlschlag(errno);
+    Dateiinfo info;
+    if (!Untersuchen(datei.Griff(), info)) {
+        return Fehlschlag(LetzterFehler());
     }
-    if (S_ISDIR(info.st_mode)) {
-        return Fehlschlag(EISDIR);
+    if (info.Art == Dateiart::Ordner) {
+        return {DateiStatus::Fehler, IstEinOrdner()};
     }
     // A device such as /dev/zero never ends.
-    if (!S_ISREG(info.st_mode)) {
+    if (info.Art != Dateiart::Regulaer) {
         return {DateiStatus::Fehler, KeineNormaleDatei()};
     }
 
-    if (info.st_size > static_cast<off_t>(GroessteDatei)) {
+    if (info.Groesse > GroessteDatei) {
         return {DateiStatus::Fehler, ZuGrossZumLesen()};
     }
 
     const auto puffer = std::make_unique_for_overwrite<char[]>(LeseBlockGroesse);
     std::size_t gesamt = 0;
     while (true) {
-        const ssize_t gelesen = Aufrufe().Lesen(datei.Nummer(), puffer.get(), LeseBlockGroesse);
+        const ssize_t gelesen = Aufrufe().Lesen(datei.Griff(), puffer.get(), LeseBlockGroesse);
         if (gelesen < 0) {
-            if (errno == EINTR) {
+            if (Unterbrochen(LetzterFehler())) {
                 continue;
             }
-            return Fehlschlag(errno);
+            return Fehlschlag(LetzterFehler());
         }
         gesamt += static_cast<std::size_t>(gelesen);
         if (gesamt > GroessteDatei) {

@@ -1,40 +1,41 @@
 #pragma once
 
-#include <unistd.h>
+#include "Systemaufrufe.h"
+
 #include <utility>
 
 namespace kapsolin {
 
-// An open file of the system, closed when the object ends; negative when the open failed.
+// An open file of the system, closed when the object ends; KeinGriff when the open failed.
 class Dateideskriptor {
 public:
-    explicit Dateideskriptor(int nummer = -1) : m_nummer(nummer) {}
+    explicit Dateideskriptor(Dateigriff griff = KeinGriff) : m_griff(griff) {}
     ~Dateideskriptor() {
-        if (m_nummer >= 0) {
-            ::close(m_nummer);
+        if (Offen()) {
+            GriffSchliessen(m_griff);
         }
     }
     Dateideskriptor(const Dateideskriptor&) = delete;
     Dateideskriptor& operator=(const Dateideskriptor&) = delete;
     Dateideskriptor(Dateideskriptor&& andere) noexcept
-        : m_nummer(std::exchange(andere.m_nummer, -1)) {}
+        : m_griff(std::exchange(andere.m_griff, KeinGriff)) {}
     Dateideskriptor& operator=(Dateideskriptor&& andere) noexcept {
-        std::swap(m_nummer, andere.m_nummer);
+        std::swap(m_griff, andere.m_griff);
         return *this;
     }
 
-    int Nummer() const { return m_nummer; }
-    bool Offen() const { return m_nummer >= 0; }
+    Dateigriff Griff() const { return m_griff; }
+    bool Offen() const { return m_griff != KeinGriff; }
 
     // Closes now, for a caller that must see close's result (a write error can show only there).
     int Schliessen() {
-        const int ergebnis = ::close(m_nummer);
-        m_nummer = -1;
+        const int ergebnis = GriffSchliessen(m_griff);
+        m_griff = KeinGriff;
         return ergebnis;
     }
 
 private:
-    int m_nummer;
+    Dateigriff m_griff;
 };
 
 } // namespace kapsolin

@@ -26,6 +26,9 @@ struct DateiErgebnis {
 // the system's own text for any other.
 std::string Fehlergrund(int fehlernummer);
 
+// The reason for a folder in the data file's place.
+std::string IstEinOrdner();
+
 // The reason for a data file that exists but is neither a regular file nor a folder.
 std::string KeineNormaleDatei();
 

@@ -1,5 +1,5 @@
 #include "BlockweiseLesen.h"
-#include "Dateideskriptor.h"
+#include "Dateisystem.h"
 #include "Datendatei.h"
 #include "Schluessel.h"
 #include "Systemaufrufe.h"
@@ -7,20 +7,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
-#include <dirent.h>
-#include <fcntl.h>
+#include <chrono>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace kapsolin {
 
 namespace {
 
-constexpr int MaxVerknuepfungen = 40;
 constexpr char StrgZ = '\x1A';
 
 // The steps a failure names in front of its reason.
@@ -50,63 +45,6 @@ std::string Dateiname(const std::string& pfad) {
     return pfad.substr(OrdnerAus(pfad).size());
 }
 
-// The kernel's rule for protected links: in a sticky folder that anyone may write, a link is
-// followed only when it belongs to the folder's owner or to the user who follows it. Otherwise
-// another user could plant Kapsolin.ini there as a link and have a save replace a file of their
-// choosing.
-bool DarfLinkFolgen(const std::string& link, const struct stat& linkInfo) {
-    struct stat ordner {};
-    if (::stat(Ordner(link).c_str(), &ordner) != 0) {
-        return false;
-    }
-    const bool geteilt = (ordner.st_mode & S_ISVTX) != 0 && (ordner.st_mode & S_IWOTH) != 0;
-    return !geteilt || linkInfo.st_uid == ordner.st_uid || linkInfo.st_uid == ::geteuid();
-}
-
-// The file a link points to, through any chain of links; the path itself when it is no link. The
-// target may not exist yet: a save then creates it.
-DateiErgebnis LinkZiel(std::string& pfad) {
-    for (int stufe = 0; stufe < MaxVerknuepfungen; ++stufe) {
-        struct stat info {};
-        if (::lstat(pfad.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return {};
-        }
-        if (!DarfLinkFolgen(pfad, info)) {
-            return {DateiStatus::Fehler, std::string(NichtAngelegt) + ": " + FremderLink()};
-        }
-        std::string ziel(PATH_MAX, '\0');
-        const ssize_t laenge = ::readlink(pfad.c_str(), ziel.data(), ziel.size());
-        if (laenge < 0) {
-            return {};
-        }
-        ziel.resize(static_cast<std::size_t>(laenge));
-        pfad = ziel.starts_with('/') ? ziel : OrdnerAus(pfad) + ziel;
-    }
-    return Fehlschlag(NichtAngelegt, ELOOP);
-}
-
-// Creates the missing folders of the path, each for its owner only; returns those it created.
-std::vector<std::string> OrdnerAnlegen(const std::string& ordner) {
-    std::vector<std::string> angelegt;
-    for (std::size_t pos = ordner.find('/', 1); pos != std::string::npos;
-         pos = ordner.find('/', pos + 1)) {
-        const std::string teil = ordner.substr(0, pos);
-        if (::mkdir(teil.c_str(), 0700) == 0) {
-            angelegt.push_back(teil);
-        }
-    }
-    return angelegt;
-}
-
-// Flushes a folder's entries to disk; 0 or the error number.
-int OrdnerAufDatentraeger(const std::string& ordner) {
-    const Dateideskriptor datei(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!datei.Offen()) {
-        return errno;
-    }
-    return Aufrufe().AufDatentraeger(datei.Nummer()) == 0 ? 0 : errno;
-}
-
 bool IstTemporaererName(std::string_view name, std::string_view zielName) {
     if (!name.starts_with(zielName) ||
         name.size() != zielName.size() + TemporaerZusatz.size() + ZufallsZeichen) {
@@ -125,60 +63,34 @@ bool IstTemporaererName(std::string_view name, std::string_view zielName) {
 // each is a full copy of a list. The window holds its lock on the file while it saves, so none
 // of them belongs to a save still running.
 void ResteEntfernen(const std::string& ziel) {
-    DIR* ordner = ::opendir(Ordner(ziel).c_str());
-    if (ordner == nullptr) {
-        return;
-    }
+    const std::string ordner = Ordner(ziel);
     const std::string zielName = Dateiname(ziel);
-    while (const dirent* eintrag = ::readdir(ordner)) {
-        struct stat info {};
-        if (IstTemporaererName(eintrag->d_name, zielName) &&
-            ::fstatat(::dirfd(ordner), eintrag->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
-            ::unlinkat(::dirfd(ordner), eintrag->d_name, 0);
+    for (const std::string& name : DateienIm(ordner)) {
+        if (IstTemporaererName(name, zielName)) {
+            DateiEntfernen(ordner + name);
         }
     }
-    ::closedir(ordner);
 }
 
 // A new file beside `ziel`, readable for its owner only; its name in `name`.
-Dateideskriptor TemporaereDateiAnlegen(const std::string& ziel, std::string& name) {
+Dateideskriptor TemporaereDateiNeben(const std::string& ziel, std::string& name) {
     name = ziel;
     name += TemporaerZusatz;
-    name.append(ZufallsZeichen, 'X');
-    return Dateideskriptor(::mkostemp(name.data(), O_CLOEXEC));
-}
-
-// Gives the new file the old one's owner and group where this process may (as root it may, a
-// user may hand it to a group of theirs); false where it stays the saving user's.
-bool BesitzerUebernehmen(int datei, const struct stat& bisher) {
-    return ::fchown(datei, bisher.st_uid, bisher.st_gid) == 0 ||
-           ::fchown(datei, static_cast<uid_t>(-1), bisher.st_gid) == 0;
-}
-
-// Opens the existing file for writing without blocking, so a pipe or a device put in its place is
-// refused, not waited on; reading too where allowed, as the in-place save needs it.
-int ZumSchreibenOeffnen(const std::string& ziel) {
-    constexpr int Art = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    const int datei = ::open(ziel.c_str(), O_RDWR | Art);
-    if (datei >= 0 || errno != EACCES) {
-        return datei;
-    }
-    return ::open(ziel.c_str(), O_WRONLY | Art);
+    return TemporaereDateiAnlegen(name, ZufallsZeichen);
 }
 
 // Writes every byte, going on after a short count; a full disk often shows only on the write
 // after one that was cut short.
-bool AllesSchreiben(int datei, std::string_view inhalt) {
+bool AllesSchreiben(Dateigriff datei, std::string_view inhalt) {
     for (std::size_t geschrieben = 0; geschrieben < inhalt.size();) {
         const ssize_t anzahl =
             Aufrufe().Schreiben(datei, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
-        if (anzahl < 0 && errno == EINTR) {
+        if (anzahl < 0 && Unterbrochen(LetzterFehler())) {
             continue;
         }
         if (anzahl <= 0) {
             if (anzahl == 0) {
-                errno = ENOSPC;
+                FehlerSetzen(KeinPlatz());
             }
             return false;
         }
@@ -187,23 +99,19 @@ bool AllesSchreiben(int datei, std::string_view inhalt) {
     return true;
 }
 
-bool Kuerzen(int datei, off_t laenge) {
-    return ::ftruncate(datei, laenge) == 0;
-}
-
-bool SchreibenAb(int datei, off_t stelle, std::string_view inhalt) {
-    return ::lseek(datei, stelle, SEEK_SET) == stelle && AllesSchreiben(datei, inhalt);
+bool SchreibenAb(Dateigriff datei, std::uint64_t stelle, std::string_view inhalt) {
+    return Positionieren(datei, stelle) && AllesSchreiben(datei, inhalt);
 }
 
 // Where the reader stops in the file: its first Ctrl-Z, or its end.
-std::optional<off_t> Datenende(int datei, off_t groesse) {
-    if (::lseek(datei, 0, SEEK_SET) != 0) {
+std::optional<std::uint64_t> Datenende(Dateigriff datei, std::uint64_t groesse) {
+    if (!Positionieren(datei, 0)) {
         return std::nullopt;
     }
     std::string puffer(LeseBlockGroesse, '\0');
-    for (off_t stelle = 0; stelle < groesse;) {
+    for (std::uint64_t stelle = 0; stelle < groesse;) {
         const ssize_t gelesen = Aufrufe().Lesen(datei, puffer.data(), puffer.size());
-        if (gelesen < 0 && errno == EINTR) {
+        if (gelesen < 0 && Unterbrochen(LetzterFehler())) {
             continue;
         }
         if (gelesen < 0) {
@@ -214,9 +122,9 @@ std::optional<off_t> Datenende(int datei, off_t groesse) {
         }
         const auto block = std::string_view(puffer).substr(0, static_cast<std::size_t>(gelesen));
         if (const std::size_t strgZ = block.find(StrgZ); strgZ != std::string_view::npos) {
-            return stelle + static_cast<off_t>(strgZ);
+            return stelle + strgZ;
         }
-        stelle += gelesen;
+        stelle += static_cast<std::uint64_t>(gelesen);
     }
     return groesse;
 }
@@ -245,14 +153,15 @@ std::string AlleSchluesselZeilen(std::string_view inhalt) {
 //      new value, then a Ctrl-Z: still the old list;
 //   2. that first Ctrl-Z becomes a line end, one byte: now the new list, whatever lies in front;
 //   3. the new content written over the front, the file cut to it: the new list alone.
-DateiErgebnis AnOrtUndStelleSchreiben(int datei, off_t groesse, const std::string& inhalt) {
-    const std::optional<off_t> ende = Datenende(datei, groesse);
+DateiErgebnis AnOrtUndStelleSchreiben(Dateigriff datei, std::uint64_t groesse,
+                                      const std::string& inhalt) {
+    const std::optional<std::uint64_t> ende = Datenende(datei, groesse);
     if (!ende) {
-        return Fehlschlag(Schreibfehler, errno);
+        return Fehlschlag(Schreibfehler, LetzterFehler());
     }
-    const off_t neuGroesse = static_cast<off_t>(inhalt.size());
+    const std::uint64_t neuGroesse = inhalt.size();
     // The override lines must lie behind the new content, which step 3 writes.
-    const off_t zeilenAnfang = std::max(*ende + 2, neuGroesse + 1);
+    const std::uint64_t zeilenAnfang = std::max(*ende + 2, neuGroesse + 1);
     std::string nachspann(1, StrgZ);
     nachspann.append(static_cast<std::size_t>(zeilenAnfang - *ende - 2), ' ');
     nachspann += '\n';
@@ -260,103 +169,122 @@ DateiErgebnis AnOrtUndStelleSchreiben(int datei, off_t groesse, const std::strin
     nachspann += StrgZ;
 
     if (!SchreibenAb(datei, *ende, nachspann) || Aufrufe().AufDatentraeger(datei) != 0) {
-        const int fehler = errno;
+        const int fehler = LetzterFehler();
         // Back to the old length; what lay behind a Ctrl-Z of the old file is never read.
         Kuerzen(datei, groesse);
         return Fehlschlag(Schreibfehler, fehler);
     }
     if (!SchreibenAb(datei, *ende, "\n") || Aufrufe().AufDatentraeger(datei) != 0) {
-        return Fehlschlag(Schreibfehler, errno);
+        return Fehlschlag(Schreibfehler, LetzterFehler());
     }
     if (!SchreibenAb(datei, 0, inhalt) || !Kuerzen(datei, neuGroesse)) {
-        return Fehlschlag(Schreibfehler, errno);
+        return Fehlschlag(Schreibfehler, LetzterFehler());
     }
     if (Aufrufe().AufDatentraeger(datei) != 0) {
-        return Fehlschlag(DateiNichtAufDatentraeger, errno);
+        return Fehlschlag(DateiNichtAufDatentraeger, LetzterFehler());
     }
     return {};
+}
+
+// Another program that holds the file open (a virus scanner, an editor) mostly lets go of it
+// within a second: a step it blocks is tried again meanwhile.
+constexpr int Versuche = 10;
+constexpr auto Pause = std::chrono::milliseconds(100);
+
+template <typename Schritt> bool MitGeduld(Schritt schritt) {
+    for (int versuch = 1;; ++versuch) {
+        if (schritt()) {
+            return true;
+        }
+        if (versuch == Versuche || !Voruebergehend(LetzterFehler())) {
+            return false;
+        }
+        std::this_thread::sleep_for(Pause);
+    }
 }
 
 // The target as it is now: missing, or a regular file open for writing, or the failure to say.
 struct Bestehend {
     Dateideskriptor Datei;
-    struct stat Info {};
+    Dateiinfo Info;
     std::optional<DateiErgebnis> Fehler;
 };
 
+std::optional<DateiErgebnis> KeineNormale(const Dateiinfo& info) {
+    if (info.Art == Dateiart::Ordner) {
+        return DateiErgebnis{DateiStatus::Fehler,
+                             std::string(NichtAngelegt) + ": " + IstEinOrdner()};
+    }
+    if (info.Art != Dateiart::Regulaer) {
+        return DateiErgebnis{DateiStatus::Fehler,
+                             std::string(NichtAngelegt) + ": " + KeineNormaleDatei()};
+    }
+    return std::nullopt;
+}
+
 void BestehendeOeffnen(const std::string& ziel, Bestehend& bestehend) {
-    struct stat info {};
-    if (::stat(ziel.c_str(), &info) != 0) {
-        if (errno != ENOENT) {
-            bestehend.Fehler = Fehlschlag(NichtAngelegt, errno);
+    Dateiinfo info;
+    if (!UntersuchenPfad(ziel, info)) {
+        if (!FehltDatei(LetzterFehler())) {
+            bestehend.Fehler = Fehlschlag(NichtAngelegt, LetzterFehler());
         }
         return;
     }
-    if (S_ISDIR(info.st_mode)) {
-        bestehend.Fehler = Fehlschlag(NichtAngelegt, EISDIR);
+    if ((bestehend.Fehler = KeineNormale(info))) {
         return;
     }
-    if (!S_ISREG(info.st_mode)) {
-        bestehend.Fehler = {DateiStatus::Fehler,
-                            std::string(NichtAngelegt) + ": " + KeineNormaleDatei()};
-        return;
-    }
-    bestehend.Datei = Dateideskriptor(ZumSchreibenOeffnen(ziel));
-    if (!bestehend.Datei.Offen()) {
-        if (errno == EACCES || errno == EPERM) {
+    if (!MitGeduld([&] {
+            bestehend.Datei = ZumSchreibenOeffnen(ziel);
+            return bestehend.Datei.Offen();
+        })) {
+        const int fehler = LetzterFehler();
+        if (KeinZugriff(fehler)) {
             bestehend.Fehler = {DateiStatus::Fehler, Schreibgeschuetzt()};
-        } else if (errno != ENOENT) {
-            bestehend.Fehler = Fehlschlag(NichtAngelegt, errno);
+        } else if (!FehltDatei(fehler)) {
+            bestehend.Fehler = Fehlschlag(NichtAngelegt, fehler);
         }
         return;
     }
     // Something else may have taken the file's place since the look above.
-    if (::fstat(bestehend.Datei.Nummer(), &bestehend.Info) != 0) {
-        bestehend.Fehler = Fehlschlag(NichtAngelegt, errno);
-    } else if (!S_ISREG(bestehend.Info.st_mode)) {
-        bestehend.Fehler = {DateiStatus::Fehler,
-                            std::string(NichtAngelegt) + ": " + KeineNormaleDatei()};
+    if (!Untersuchen(bestehend.Datei.Griff(), bestehend.Info)) {
+        bestehend.Fehler = Fehlschlag(NichtAngelegt, LetzterFehler());
+    } else {
+        bestehend.Fehler = KeineNormale(bestehend.Info);
     }
 }
 
 // Writes, flushes and renames a temporary file over `ziel`. On failure nothing is left of it.
 DateiErgebnis Ersetzen(Dateideskriptor& datei, const std::string& temporaer,
-                       const std::string& ziel, const std::string& inhalt,
-                       const Bestehend& bestehend, const Dateistand* erwartet) {
+                       const std::string& ziel, const std::string& inhalt, const Dateiinfo* bisher,
+                       const Dateistand* erwartet) {
     const char* schritt = nullptr;
-    if (!AllesSchreiben(datei.Nummer(), inhalt)) {
+    if (!AllesSchreiben(datei.Griff(), inhalt)) {
         schritt = Schreibfehler;
-    } else {
-        mode_t modus = 0600;
-        if (bestehend.Datei.Offen()) {
-            BesitzerUebernehmen(datei.Nummer(), bestehend.Info);
-            modus = bestehend.Info.st_mode & 07777;
-        }
-        if (::fchmod(datei.Nummer(), modus) != 0) {
-            schritt = NichtAngelegt;
-        } else if (Aufrufe().AufDatentraeger(datei.Nummer()) != 0) {
-            schritt = DateiNichtAufDatentraeger;
-        }
+    } else if (!EigenschaftenUebernehmen(datei.Griff(), bisher)) {
+        schritt = NichtAngelegt;
+    } else if (Aufrufe().AufDatentraeger(datei.Griff()) != 0) {
+        schritt = DateiNichtAufDatentraeger;
     }
-    int fehler = errno;
+    int fehler = LetzterFehler();
     if (datei.Schliessen() != 0 && schritt == nullptr) {
         schritt = Schreibfehler;
-        fehler = errno;
+        fehler = LetzterFehler();
     }
     // Checked last before the replace, so a change made while this save ran is caught too.
     if (schritt == nullptr) {
         if (DateiErgebnis unveraendert = DateistandPruefen(ziel, erwartet);
             !unveraendert.Erledigt()) {
-            ::unlink(temporaer.c_str());
+            DateiEntfernen(temporaer);
             return unveraendert;
         }
     }
-    if (schritt == nullptr && Aufrufe().Umbenennen(temporaer.c_str(), ziel.c_str()) != 0) {
+    if (schritt == nullptr &&
+        !MitGeduld([&] { return Aufrufe().Umbenennen(temporaer.c_str(), ziel.c_str()) == 0; })) {
         schritt = NichtErsetzt;
-        fehler = errno;
+        fehler = LetzterFehler();
     }
     if (schritt != nullptr) {
-        ::unlink(temporaer.c_str());
+        DateiEntfernen(temporaer);
         return Fehlschlag(schritt, fehler);
     }
     return {};
@@ -425,20 +353,23 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
 
     ResteEntfernen(ziel);
     std::string temporaer;
-    Dateideskriptor datei = TemporaereDateiAnlegen(ziel, temporaer);
+    Dateideskriptor datei = TemporaereDateiNeben(ziel, temporaer);
     if (!datei.Offen()) {
-        const int fehler = errno;
-        if (bestehend.Datei.Offen() && (fehler == EACCES || fehler == EPERM)) {
+        const int fehler = LetzterFehler();
+        if (bestehend.Datei.Offen() && KeinZugriff(fehler)) {
             if (DateiErgebnis unveraendert = DateistandPruefen(ziel, erwartet);
                 !unveraendert.Erledigt()) {
                 return unveraendert;
             }
-            return AnOrtUndStelleSchreiben(bestehend.Datei.Nummer(), bestehend.Info.st_size,
-                                           inhalt);
+            return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), bestehend.Info.Groesse, inhalt);
         }
         return Fehlschlag(NichtAngelegt, fehler);
     }
-    if (DateiErgebnis ersetzt = Ersetzen(datei, temporaer, ziel, inhalt, bestehend, erwartet);
+    // Windows replaces no file that is open, not even by this program.
+    const bool vorhanden = bestehend.Datei.Offen();
+    bestehend.Datei = Dateideskriptor();
+    if (DateiErgebnis ersetzt = Ersetzen(datei, temporaer, ziel, inhalt,
+                                         vorhanden ? &bestehend.Info : nullptr, erwartet);
         !ersetzt.Erledigt()) {
         return ersetzt;
     }

@@ -1,8 +1,5 @@
 #include "Datenpfad.h"
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
 namespace kapsolin {
 
 namespace {
@@ -40,16 +37,6 @@ bool DatenordnerAnlegen() {
 #else
     return false;
 #endif
-}
-
-std::string ProgrammDatenordner() {
-    return OrdnerAus(QCoreApplication::applicationFilePath().toStdString());
-}
-
-std::string KonfigurationsDatenordner() {
-    const QString konfiguration =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return (konfiguration + "/Kapsolin/").toStdString();
 }
 
 std::string StandardDatenordner() {

@@ -1,17 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <sys/types.h>
 
 namespace kapsolin {
 
+// An open file of the system: a descriptor on POSIX, a HANDLE on Windows.
+#ifdef _WIN32
+using Dateigriff = void*;
+inline Dateigriff const KeinGriff = reinterpret_cast<void*>(static_cast<long long>(-1));
+#else
+using Dateigriff = int;
+inline constexpr Dateigriff KeinGriff = -1;
+#endif
+
 // The system calls through which the data-file code reads and writes, as one replaceable set:
 // tests make a single call fail (a full disk, a failing flush) without a branch in the program.
-// The real calls are the default.
+// The real calls are the default. A failed call returns -1 and leaves its error number where
+// LetzterFehler finds it.
 struct Systemaufrufe {
-    std::function<ssize_t(int datei, void* puffer, size_t anzahl)> Lesen;
-    std::function<ssize_t(int datei, const void* daten, size_t anzahl)> Schreiben;
-    std::function<int(int datei)> AufDatentraeger; // fsync
+    std::function<ssize_t(Dateigriff datei, void* puffer, size_t anzahl)> Lesen;
+    std::function<ssize_t(Dateigriff datei, const void* daten, size_t anzahl)> Schreiben;
+    std::function<int(Dateigriff datei)> AufDatentraeger; // fsync, FlushFileBuffers
+    // Puts the file `von` in the place of `nach` in one step (on Windows writing through to the
+    // disk).
     std::function<int(const char* von, const char* nach)> Umbenennen;
 };
 
@@ -22,5 +35,12 @@ Systemaufrufe AufrufeSetzen(Systemaufrufe aufrufe);
 
 // The calls of the operating system.
 Systemaufrufe EchteAufrufe();
+
+// The error number of the last failed call: errno on POSIX, GetLastError() on Windows.
+int LetzterFehler();
+void FehlerSetzen(int fehlernummer);
+
+// Closes an open file: 0, or -1 with the error where LetzterFehler finds it.
+int GriffSchliessen(Dateigriff datei);
 
 } // namespace kapsolin

@@ -43,6 +43,15 @@ std::optional<unsigned> Ziffern(std::string_view text, std::size_t& pos, std::si
     return zahl;
 }
 
+// False where the system cannot tell the local time: Windows' runtime refuses instants before 1970.
+bool LokaleZeit(std::time_t sekunden, std::tm& lokal) {
+#ifdef _WIN32
+    return localtime_s(&lokal, &sekunden) == 0;
+#else
+    return localtime_r(&sekunden, &lokal) != nullptr;
+#endif
+}
+
 bool Punkt(std::string_view text, std::size_t& pos) {
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
@@ -61,11 +70,11 @@ Datumswert DatumswertVon(year_month_day tag, milliseconds tageszeit) {
 Datumswert LokalerDatumswert(system_clock::time_point jetzt) {
     const std::time_t sekunden = system_clock::to_time_t(jetzt);
     std::tm lokal{};
-#ifdef _WIN32
-    localtime_s(&lokal, &sekunden);
-#else
-    localtime_r(&sekunden, &lokal);
-#endif
+    if (!LokaleZeit(sekunden, lokal)) {
+        // The date in UTC is at most a day off; the empty broken-down time would be 1899.
+        const auto tag = floor<days>(jetzt);
+        return DatumswertVon(year_month_day{tag}, duration_cast<milliseconds>(jetzt - tag));
+    }
     const auto millisekunden = duration_cast<milliseconds>(jetzt.time_since_epoch()) % seconds{1};
     const year_month_day heute{year{lokal.tm_year + 1900},
                                month{static_cast<unsigned>(lokal.tm_mon + 1)},

@@ -15,7 +15,8 @@ using Datumswert = double;
 Datumswert DatumswertVon(std::chrono::year_month_day tag,
                          std::chrono::milliseconds tageszeit = std::chrono::milliseconds{0});
 
-// The local date and time of day, in the time zone in effect, at the instant.
+// The local date and time of day, in the time zone in effect, at the instant; those of UTC where
+// the system cannot convert the instant.
 Datumswert LokalerDatumswert(std::chrono::system_clock::time_point zeitpunkt);
 
 // The current local date and time of day.

@@ -574,14 +574,14 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
     Zeile& z = ZeileNr(zeile);
     const QString name = z.Edit_M->text();
-    const std::string vorratText = FeldText(z.Edit_Vorrat);
+    const kapsolin::GeleseneZahl vorratZahl = kapsolin::ZahlLesen(FeldText(z.Edit_Vorrat));
     // Read as a number, such a stock would wrap around into a wrong one.
-    if (kapsolin::ZahlAusserhalbDesBereichs(vorratText)) {
+    if (vorratZahl.Ausserhalb) {
         FehlerZeigen("Der aktuelle Vorrat von " + name +
                      " ist zu groß.\r\nBitte zuerst den Vorrat berichtigen.");
         return;
     }
-    const std::optional<std::int32_t> vorrat = kapsolin::ZahlAusText(vorratText);
+    const std::optional<std::int32_t> vorrat = vorratZahl.Zahl;
     if (!vorrat) {
         FehlerZeigen("Der aktuelle Vorrat von " + name +
                      " ist keine Zahl.\r\nBitte zuerst den Vorrat als Zahl eintragen.");

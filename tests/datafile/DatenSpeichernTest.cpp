@@ -38,7 +38,7 @@ void ErwarteGespeichert(const std::string& pfad, const GespeicherteWerte& werte,
     EXPECT_EQ(ergebnis.Status, DateiStatus::Erledigt);
     EXPECT_EQ(ergebnis.Grund, "");
     EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(werte, heute));
-    EXPECT_THAT(Bestand(fs::path(pfad).parent_path()), ElementsAre(Key("Kapsolin.ini")));
+    EXPECT_THAT(Bestand(AusUtf8(pfad).parent_path()), ElementsAre(Key("Kapsolin.ini")));
 }
 
 TEST(Dateiinhalt, workedExampleByteForByte) {
@@ -149,6 +149,8 @@ protected:
     std::string pfad = ordner.Datei("Kapsolin.ini");
 };
 
+#ifndef _WIN32
+// A file-size limit is a POSIX facility; on Windows a full disk comes through the seam.
 TEST_F(DatenSpeichernFehler, writeFailingHalfwayKeepsTheOldFile) {
     constexpr rlim_t Grenze = 4096;
     ASSERT_GT(Dateiinhalt(GrosseWerte(), "04.02.2026").size(), 2 * Grenze);
@@ -167,6 +169,7 @@ TEST_F(DatenSpeichernFehler, writeFailingHalfwayKeepsTheOldFile) {
     EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
     ErwarteGespeichert(pfad, GrosseWerte(), "04.02.2026");
 }
+#endif
 
 TEST_F(DatenSpeichernFehler, targetIsAFolder) {
     fs::create_directory(pfad);
@@ -190,8 +193,13 @@ TEST_F(DatenSpeichernFehler, folderDoesNotExist) {
     const DateiErgebnis ergebnis = DatenSpeichern(pfadOhneOrdner, Beispiel(), "03.02.2026");
 
     EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+#ifdef _WIN32
+    EXPECT_EQ(ergebnis.Grund,
+              "Die Datei kann nicht angelegt werden: Der Ordner ist nicht vorhanden");
+#else
     EXPECT_EQ(ergebnis.Grund,
               "Die Datei kann nicht angelegt werden: Datei oder Ordner nicht vorhanden");
+#endif
     EXPECT_TRUE(Bestand(ordner.Pfad()).empty());
 
     fs::create_directory(fehlt);

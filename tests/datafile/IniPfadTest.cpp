@@ -51,7 +51,9 @@ TEST(Datenpfad, folderGetsOneSeparatorBeforeTheName) {
     }
 }
 
+#ifndef _WIN32
 // The installed form, checked in every build: the folder name is the program's, capital K and all.
+// Windows' folders are checked in WindowsDateiTest.
 TEST(Datenpfad, installedFormLiesInTheUsersConfigurationFolder) {
     const char* const vorherKonfiguration = std::getenv("XDG_CONFIG_HOME");
     const char* const vorherHeim = std::getenv("HOME");
@@ -71,3 +73,4 @@ TEST(Datenpfad, installedFormLiesInTheUsersConfigurationFolder) {
     }
     ::setenv("HOME", altesHeim.c_str(), 1);
 }
+#endif

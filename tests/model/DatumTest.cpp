@@ -105,22 +105,24 @@ TEST(JetztLokal, liesBetweenTwoReadingsOfTheSystemClock) {
     EXPECT_LT(jetzt, utcNachher + 14.0 / 24 + 1.0 / 86400);
 }
 
-#ifndef _WIN32
-// Sets the process time zone for one test and puts the previous one back. Zone names in TZ are a
-// POSIX facility.
+// Sets the process time zone for one test and puts the previous one back.
 class Zeitzone : public testing::Test {
 protected:
-    void TearDown() override {
-        if (m_vorher) {
-            setenv("TZ", m_vorher->c_str(), 1);
+    void TearDown() override { Setzen(m_vorher ? m_vorher->c_str() : nullptr); }
+
+    // Null removes TZ.
+    static void Setzen(const char* zone) {
+#ifdef _WIN32
+        _putenv_s("TZ", zone ? zone : "");
+        _tzset();
+#else
+        if (zone) {
+            setenv("TZ", zone, 1);
         } else {
             unsetenv("TZ");
         }
         tzset();
-    }
-    void Setzen(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
+#endif
     }
 
 private:
@@ -130,23 +132,40 @@ private:
 
 TEST_F(Zeitzone, localDateIsTheDateOfTheZoneNotOfUtc) {
     const struct {
+        // Zone names are a POSIX facility; Windows' runtime reads a three-letter name and the hours
+        // west of UTC, as POSIX does too.
         const char* zone;
+        const char* zoneWindows;
         sys_time<milliseconds> zeitpunkt;
         Datumswert lokal;
     } faelle[] = {
         // UTC+14: late morning in UTC is already the next day.
-        {"Pacific/Kiritimati", sys_days{2026y / March / 10} + hours{11} + minutes{30},
+        {"Pacific/Kiritimati", "KIR-14", sys_days{2026y / March / 10} + hours{11} + minutes{30},
          DatumswertVon(2026y / March / 11, hours{1} + minutes{30})},
         // UTC-11: early morning in UTC is still the day before.
-        {"Pacific/Pago_Pago", sys_days{2026y / March / 10} + hours{5} + milliseconds{250},
+        {"Pacific/Pago_Pago", "SST11", sys_days{2026y / March / 10} + hours{5} + milliseconds{250},
          DatumswertVon(2026y / March / 9, hours{18} + milliseconds{250})},
     };
     for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.zone);
-        Setzen(fall.zone);
+#ifdef _WIN32
+        const char* zone = fall.zoneWindows;
+#else
+        const char* zone = fall.zone;
+#endif
+        SCOPED_TRACE(zone);
+        Setzen(zone);
         const Datumswert wert = LokalerDatumswert(fall.zeitpunkt);
         EXPECT_EQ(DatumText(wert), DatumText(fall.lokal));
         EXPECT_NEAR(wert, fall.lokal, 1e-9);
     }
+}
+
+#ifdef _WIN32
+// Windows' runtime has no local time before 1970: the date of UTC stands in, not a day of 1899.
+TEST_F(Zeitzone, instantWithoutLocalTimeGivesTheDateOfUtc) {
+    Setzen("KIR-14");
+    const auto zeitpunkt = sys_days{1969y / December / 31} + hours{12};
+    EXPECT_NEAR(LokalerDatumswert(zeitpunkt), DatumswertVon(1969y / December / 31, hours{12}),
+                1e-9);
 }
 #endif

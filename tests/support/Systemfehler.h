@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace kapsolin::test {
 
@@ -39,6 +41,7 @@ Systemaufrufe UmbenennenBricht(int fehlernummer);
 // Reading hands out `bytes` bytes of the file and then fails with `fehlernummer`.
 Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer);
 
+#ifndef _WIN32
 // Reading fails once with EINTR, as a signal arriving during the first read; then it is real.
 Systemaufrufe LesenUnterbrochen();
 
@@ -78,5 +81,7 @@ public:
 private:
     bool m_gewechselt = false;
 };
+
+#endif
 
 } // namespace kapsolin::test

@@ -9,9 +9,12 @@
 #include <iterator>
 #include <map>
 #include <ostream>
+#include <random>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kapsolin {
 
@@ -33,6 +36,12 @@ namespace kapsolin::test {
 
 namespace fs = std::filesystem;
 
+// A UTF-8 path as the system's path: on Windows a path made from a narrow string would be read in
+// the ANSI code page.
+inline fs::path AusUtf8(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 inline std::string Utf8(const fs::path& pfad) {
     const std::u8string text = pfad.u8string();
     return {text.begin(), text.end()};
@@ -42,11 +51,26 @@ inline std::string Utf8(const fs::path& pfad) {
 class TestOrdner {
 public:
     explicit TestOrdner(const fs::path& basis = fs::temp_directory_path()) {
+#ifdef _WIN32
+        // No mkdtemp: a random name, made only where nothing is yet.
+        std::random_device zufall;
+        for (int versuch = 0; versuch < 100 && m_pfad.empty(); ++versuch) {
+            const fs::path kandidat = basis / ("kapsolin-test-" + std::to_string(zufall()));
+            std::error_code fehler;
+            if (fs::create_directory(kandidat, fehler)) {
+                m_pfad = kandidat;
+            }
+        }
+        if (m_pfad.empty()) {
+            ADD_FAILURE() << "no test folder in " << basis;
+        }
+#else
         std::string muster = Utf8(basis / "kapsolin-test-XXXXXX");
         if (mkdtemp(muster.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed for " << muster;
         }
         m_pfad = muster;
+#endif
     }
     ~TestOrdner() {
         std::error_code ignoriert;
@@ -55,8 +79,12 @@ public:
     TestOrdner(const TestOrdner&) = delete;
     TestOrdner& operator=(const TestOrdner&) = delete;
 
-    const fs::path& Pfad() const { return m_pfad; }
-    std::string Datei(const std::string& name) const { return Utf8(m_pfad / name); }
+    const fs::path& Pfad() const {
+        return m_pfad;
+    }
+    std::string Datei(const std::string& name) const {
+        return Utf8(m_pfad / name);
+    }
 
 private:
     fs::path m_pfad;
@@ -73,9 +101,16 @@ inline std::string DateiLesen(const fs::path& pfad) {
     return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
 }
 
+inline std::string DateiLesen(const std::string& utf8) {
+    return DateiLesen(AusUtf8(utf8));
+}
+
 // The bytes of a file; for a file too large to hold (a sparse one of gigabytes), what any write
 // or replacement would change: inode, size, blocks, modification and change times.
 inline std::string DateiAbdruck(const fs::path& pfad) {
+#ifdef _WIN32
+    return DateiLesen(pfad);
+#else
     constexpr off_t GanzGelesen = 16 * 1024 * 1024;
     struct stat info {};
     if (::stat(pfad.c_str(), &info) != 0 || info.st_size <= GanzGelesen) {
@@ -85,6 +120,7 @@ inline std::string DateiAbdruck(const fs::path& pfad) {
            std::to_string(info.st_blocks) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
            std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
            std::to_string(info.st_ctim.tv_nsec) + ">";
+#endif
 }
 
 // Everything below a folder: relative path -> file bytes, "<Ordner>" for a folder, the target of a

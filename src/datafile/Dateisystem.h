@@ -1,0 +1,77 @@
+#pragma once
+
+// What the rules of reading and saving the data file ask of the file system, once per platform
+// (Dateisystem_posix.cpp, Dateisystem_win.cpp). Paths are UTF-8. A failure leaves its error number
+// where LetzterFehler finds it.
+
+#include "Dateideskriptor.h"
+#include "Dateiergebnis.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kapsolin {
+
+enum class Dateiart { Regulaer, Ordner, Andere };
+
+// What a look at a file found; the platform's own part is kept for the file replacing it.
+struct Dateiinfo {
+    Dateiart Art = Dateiart::Andere;
+    std::uint64_t Groesse = 0;
+#ifdef _WIN32
+    unsigned long Attribute = 0; // hidden, archive, ...
+#else
+    unsigned Modus = 0; // permission bits
+    unsigned Besitzer = 0;
+    unsigned Gruppe = 0;
+#endif
+};
+
+// Classes of error numbers the rules tell apart.
+bool FehltDatei(int fehlernummer);     // the file (or a folder above it) does not exist
+bool KeinZugriff(int fehlernummer);    // the user may not
+bool Unterbrochen(int fehlernummer);   // a signal came in: the same call again
+bool Voruebergehend(int fehlernummer); // another program holds the file: worth a retry soon
+int KeinPlatz();                       // the error number of a full disk
+
+// Opens a file for reading without blocking: a pipe or a device in its place is refused or
+// opened, never waited on. A folder opens too, so that Untersuchen can name it.
+Dateideskriptor ZumLesenOeffnen(const std::string& pfad);
+
+// Opens the existing file for writing (and reading, where allowed) without blocking and without
+// following a link; a read-only file is refused as KeinZugriff.
+Dateideskriptor ZumSchreibenOeffnen(const std::string& pfad);
+
+bool Untersuchen(Dateigriff datei, Dateiinfo& info);
+bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info);
+
+// The file a link points to, through any chain of links, where following it is safe; the path
+// itself when it is no link.
+DateiErgebnis LinkZiel(std::string& pfad);
+
+// Creates the missing folders of the path, each for its owner only; returns those it created.
+std::vector<std::string> OrdnerAnlegen(const std::string& ordner);
+
+// Flushes a folder's entries to disk where the system needs that after a rename: 0 or the error
+// number.
+int OrdnerAufDatentraeger(const std::string& ordner);
+
+// The names of the regular files in a folder.
+std::vector<std::string> DateienIm(const std::string& ordner);
+
+void DateiEntfernen(const std::string& pfad);
+
+// A new file named `name` followed by `zufallsZeichen` random letters and digits, readable for
+// its owner only; the whole name in `name`.
+Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen);
+
+// Gives a new file what the file it replaces had (mode and owner on POSIX, the attributes on
+// Windows); a new file stays its owner's only. False with the error on failure.
+bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher);
+
+bool Positionieren(Dateigriff datei, std::uint64_t stelle);
+bool Kuerzen(Dateigriff datei, std::uint64_t laenge);
+
+} // namespace kapsolin

@@ -1,0 +1,18 @@
+#include "Datenpfad.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace kapsolin {
+
+std::string ProgrammDatenordner() {
+    return OrdnerAus(QCoreApplication::applicationFilePath().toStdString());
+}
+
+std::string KonfigurationsDatenordner() {
+    const QString konfiguration =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return (konfiguration + "/Kapsolin/").toStdString();
+}
+
+} // namespace kapsolin

@@ -1,0 +1,62 @@
+#include "Pfad_win.h"
+#include "Systemaufrufe.h"
+
+#include <windows.h>
+
+namespace kapsolin {
+
+namespace {
+
+// ReadFile and WriteFile take at most 4 GiB less one byte per call.
+DWORD Blockgroesse(size_t anzahl) {
+    return static_cast<DWORD>(anzahl < 0x7FFFFFFF ? anzahl : 0x7FFFFFFF);
+}
+
+int Ersetzen(const char* von, const char* nach) {
+    const auto quelle = BreiterPfad(von);
+    const auto ziel = BreiterPfad(nach);
+    if (!quelle || !ziel) {
+        SetLastError(ERROR_INVALID_NAME);
+        return -1;
+    }
+    // One rename, so that a kill leaves the old file or the new one. ReplaceFileW would keep the
+    // replaced file's attributes itself, but it takes several steps: killed in between (tried
+    // under Wine) it left no file at all.
+    return MoveFileExW(quelle->c_str(), ziel->c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : -1;
+}
+
+} // namespace
+
+Systemaufrufe EchteAufrufe() {
+    return {
+        .Lesen = [](Dateigriff datei, void* puffer, size_t anzahl) -> ssize_t {
+            DWORD gelesen = 0;
+            return ReadFile(datei, puffer, Blockgroesse(anzahl), &gelesen, nullptr) ? gelesen : -1;
+        },
+        .Schreiben = [](Dateigriff datei, const void* daten, size_t anzahl) -> ssize_t {
+            DWORD geschrieben = 0;
+            return WriteFile(datei, daten, Blockgroesse(anzahl), &geschrieben, nullptr)
+                       ? geschrieben
+                       : -1;
+        },
+        .AufDatentraeger = [](Dateigriff datei) { return FlushFileBuffers(datei) ? 0 : -1; },
+        .Umbenennen = Ersetzen,
+    };
+}
+
+int LetzterFehler() {
+    return static_cast<int>(GetLastError());
+}
+
+void FehlerSetzen(int fehlernummer) {
+    SetLastError(static_cast<DWORD>(fehlernummer));
+}
+
+int GriffSchliessen(Dateigriff datei) {
+    return CloseHandle(datei) ? 0 : -1;
+}
+
+} // namespace kapsolin

@@ -1,0 +1,247 @@
+// The data file on Windows: UTF-16 paths, files other programs hold open, the read-only
+// attribute, and Windows' errors through the seam.
+
+#include "Datendatei.h"
+#include "Systemfehler.h"
+#include "TestHilfen.h"
+
+#include <atomic>
+#include <chrono>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <windows.h>
+
+using namespace kapsolin;
+using namespace kapsolin::test;
+
+namespace {
+
+const std::string Alt = "LetztesDatum=01.02.2026\r\nMedikament1=Alt\r\nEinnahme1=1 tgl.\r\n"
+                        "Vorrat1=42\r\n";
+
+GespeicherteWerte Neu() {
+    GespeicherteWerte werte;
+    werte.Zeilen[1] = {"Neu", "2 tgl.", "7"};
+    return werte;
+}
+
+// Holds a file open the way an editor or a virus scanner may: nobody else may read, write or
+// delete it while the handle lives.
+class OhneTeilenOffen {
+public:
+    explicit OhneTeilenOffen(const fs::path& pfad)
+        : m_griff(CreateFileW(pfad.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        EXPECT_NE(m_griff, INVALID_HANDLE_VALUE) << GetLastError();
+    }
+    ~OhneTeilenOffen() { Loslassen(); }
+    OhneTeilenOffen(const OhneTeilenOffen&) = delete;
+    OhneTeilenOffen& operator=(const OhneTeilenOffen&) = delete;
+
+    void Loslassen() {
+        if (m_griff != INVALID_HANDLE_VALUE) {
+            CloseHandle(m_griff);
+            m_griff = INVALID_HANDLE_VALUE;
+        }
+    }
+
+private:
+    HANDLE m_griff;
+};
+
+TEST(WindowsDatenpfad, folderWithUmlautsIsWrittenAndRead) {
+    const TestOrdner ordner;
+    // "Jürgen\Medikamente": a narrow path would not find it.
+    const fs::path unterordner = ordner.Pfad() / fs::path(u8"J\u00fcrgen") / "Medikamente";
+    fs::create_directories(unterordner);
+    const std::string pfad = Utf8(unterordner) + "\\Kapsolin.ini";
+
+    ASSERT_TRUE(DatenSpeichern(pfad, Neu(), "03.02.2026").Erledigt());
+    EXPECT_EQ(DateiLesen(unterordner / "Kapsolin.ini"), Dateiinhalt(Neu(), "03.02.2026"));
+    GespeicherteWerte werte;
+    ASSERT_TRUE(DatenLaden(pfad, werte).Erledigt());
+    EXPECT_EQ(werte.Zeilen[1].Medikament, "Neu");
+    EXPECT_EQ(werte.LetztesDatum, "03.02.2026");
+
+    // The second save replaces an existing file, which a plain rename refuses on Windows.
+    ASSERT_TRUE(DatenSpeichern(pfad, GespeicherteWerte{}, "04.02.2026").Erledigt());
+    EXPECT_EQ(DateiLesen(unterordner / "Kapsolin.ini"), "LetztesDatum=04.02.2026\r\n");
+    EXPECT_THAT(Bestand(unterordner), testing::ElementsAre(testing::Key("Kapsolin.ini")));
+}
+
+TEST(WindowsDatenpfad, programFolderIsTheFolderOfTheRunningProgram) {
+    wchar_t programm[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, programm, MAX_PATH), 0u);
+    EXPECT_EQ(ProgrammDatenordner() + "datafile_tests.exe", Utf8(fs::path(programm)));
+    EXPECT_THAT(KonfigurationsDatenordner(), testing::EndsWith("\\Kapsolin\\"));
+    // %APPDATA% itself is there; its Kapsolin folder comes with the first save.
+    EXPECT_TRUE(fs::is_directory(AusUtf8(KonfigurationsDatenordner()).parent_path().parent_path()));
+}
+
+TEST(WindowsFehlergrund, errorsAUserMeetsHaveGermanWords) {
+    const struct {
+        DWORD fehler;
+        const char* grund;
+    } faelle[] = {
+        {ERROR_ACCESS_DENIED, "Keine Berechtigung"},
+        {ERROR_SHARING_VIOLATION, "Die Datei wird von einem anderen Programm benutzt"},
+        {ERROR_LOCK_VIOLATION, "Ein anderes Programm hat die Datei gesperrt"},
+        {ERROR_DISK_FULL, "Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
+        {ERROR_HANDLE_DISK_FULL, "Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
+        {ERROR_WRITE_PROTECT, "Der Datentr\xC3\xA4ger ist schreibgesch\xC3\xBCtzt"},
+        {ERROR_PATH_NOT_FOUND, "Der Ordner ist nicht vorhanden"},
+        {ERROR_FILE_NOT_FOUND, "Datei oder Ordner nicht vorhanden"},
+        {ERROR_FILENAME_EXCED_RANGE, "Name zu lang"},
+        {ERROR_BAD_NETPATH, "Die Netzwerkverbindung ist nicht mehr vorhanden"},
+        {ERROR_NETNAME_DELETED, "Die Netzwerkverbindung ist nicht mehr vorhanden"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fehler);
+        EXPECT_EQ(Fehlergrund(static_cast<int>(fall.fehler)), fall.grund);
+    }
+    // Anything else keeps the system's own words, without its line end.
+    const std::string anderer = Fehlergrund(ERROR_INVALID_FUNCTION);
+    EXPECT_FALSE(anderer.empty());
+    EXPECT_THAT(anderer, testing::Not(testing::EndsWith("\n")));
+}
+
+class WindowsDatei : public testing::Test {
+protected:
+    void SetUp() override { DateiSchreiben(m_pfad, Alt); }
+
+    TestOrdner m_ordner;
+    fs::path m_pfad = m_ordner.Pfad() / "Kapsolin.ini";
+};
+
+TEST_F(WindowsDatei, readingFindsOnlyAMissingFileToBeNoData) {
+    GespeicherteWerte werte = Vorbelegt();
+    EXPECT_EQ(DatenLaden(m_ordner.Datei("fehlt.ini"), werte).Status, DateiStatus::NichtVorhanden);
+    EXPECT_EQ(DatenLaden(m_ordner.Datei("fehlt\\Kapsolin.ini"), werte).Status,
+              DateiStatus::NichtVorhanden);
+    fs::create_directory(m_ordner.Pfad() / "Ordner.ini");
+    const DateiErgebnis ordner = DatenLaden(m_ordner.Datei("Ordner.ini"), werte);
+    EXPECT_EQ(ordner.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ordner.Grund, "Kapsolin.ini ist ein Ordner");
+    EXPECT_EQ(werte, Vorbelegt());
+}
+
+TEST_F(WindowsDatei, fileHeldOpenWithoutSharingIsAReasonAndStaysAsItWas) {
+    const auto vorher = Bestand(m_ordner.Pfad());
+    DateiErgebnis gelesen;
+    DateiErgebnis gespeichert;
+    GespeicherteWerte werte = Vorbelegt();
+    {
+        const OhneTeilenOffen editor(m_pfad);
+        gelesen = DatenLaden(Utf8(m_pfad), werte);
+        gespeichert = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    }
+    EXPECT_EQ(gelesen.Status, DateiStatus::Fehler);
+    EXPECT_EQ(gelesen.Grund, "Die Datei wird von einem anderen Programm benutzt");
+    EXPECT_EQ(werte, Vorbelegt());
+    EXPECT_EQ(gespeichert.Status, DateiStatus::Fehler);
+    EXPECT_THAT(gespeichert.Grund,
+                testing::EndsWith(": Die Datei wird von einem anderen Programm benutzt"));
+    EXPECT_EQ(Bestand(m_ordner.Pfad()), vorher);
+}
+
+TEST_F(WindowsDatei, saveWaitsBrieflyForAProgramThatLetsGo) {
+    OhneTeilenOffen scanner(m_pfad);
+    std::thread loslassen([&scanner] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        scanner.Loslassen();
+    });
+    const DateiErgebnis ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    loslassen.join();
+    EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+    EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+}
+
+TEST_F(WindowsDatei, readOnlyAttributeRefusesTheSave) {
+    ASSERT_TRUE(SetFileAttributesW(m_pfad.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto vorher = Bestand(m_ordner.Pfad());
+    const DateiErgebnis ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    GespeicherteWerte werte;
+    const DateiErgebnis gelesen = DatenLaden(Utf8(m_pfad), werte);
+    const DWORD attribute = GetFileAttributesW(m_pfad.c_str());
+    SetFileAttributesW(m_pfad.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund, "Kapsolin.ini ist schreibgesch\xC3\xBCtzt");
+    EXPECT_EQ(Bestand(m_ordner.Pfad()), vorher);
+    EXPECT_NE(attribute & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_TRUE(gelesen.Erledigt()) << gelesen.Grund;
+    EXPECT_EQ(werte.Zeilen[0].Vorrat, "42");
+}
+
+TEST_F(WindowsDatei, replacedFileKeepsItsAttributes) {
+    ASSERT_TRUE(SetFileAttributesW(m_pfad.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const DateiErgebnis ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+    EXPECT_NE(GetFileAttributesW(m_pfad.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+    SetFileAttributesW(m_pfad.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsDatei, failingStepsLeaveTheOldFileAndNoStrayFile) {
+    const struct {
+        const char* name;
+        Systemaufrufe aufrufe;
+        std::string grund;
+    } faelle[] = {
+        {"disk full", SchreibenBricht(30, ERROR_DISK_FULL),
+         "Schreibfehler: Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
+        {"flush fails on a write-protected medium", FlushBricht(1, ERROR_WRITE_PROTECT),
+         "Die Datei kann nicht auf den Datentr\xC3\xA4ger geschrieben werden: Der "
+         "Datentr\xC3\xA4ger ist schreibgesch\xC3\xBCtzt"},
+        {"replace refused", UmbenennenBricht(ERROR_ACCESS_DENIED),
+         "Die Datei kann nicht ersetzt werden: Keine Berechtigung"},
+        {"replace meets a program that does not let go", UmbenennenBricht(ERROR_SHARING_VIOLATION),
+         "Die Datei kann nicht ersetzt werden: Die Datei wird von einem anderen Programm benutzt"},
+        {"network share gone", SchreibenBricht(0, ERROR_NETNAME_DELETED),
+         "Schreibfehler: Die Netzwerkverbindung ist nicht mehr vorhanden"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const auto vorher = Bestand(m_ordner.Pfad());
+        DateiErgebnis ergebnis;
+        {
+            const AufrufeErsetzt fehler(fall.aufrufe);
+            ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+        }
+        EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+        EXPECT_EQ(ergebnis.Grund, fall.grund);
+        EXPECT_EQ(Bestand(m_ordner.Pfad()), vorher);
+    }
+}
+
+TEST_F(WindowsDatei, replaceIsTriedAgainWhileAnotherProgramHoldsTheFile) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto versuche = std::make_shared<int>(0);
+    aufrufe.Umbenennen = [versuche, echt = aufrufe.Umbenennen](const char* von, const char* nach) {
+        if (++*versuche <= 3) {
+            FehlerSetzen(ERROR_SHARING_VIOLATION);
+            return -1;
+        }
+        return echt(von, nach);
+    };
+    DateiErgebnis ergebnis;
+    {
+        const AufrufeErsetzt belegt(aufrufe);
+        ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    }
+    EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+    EXPECT_EQ(*versuche, 4);
+    EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+    EXPECT_THAT(Bestand(m_ordner.Pfad()), testing::ElementsAre(testing::Key("Kapsolin.ini")));
+}
+
+TEST_F(WindowsDatei, readFailureOfANetworkShareIsAReason) {
+    const AufrufeErsetzt weg(LesenBricht(20, ERROR_NETNAME_DELETED));
+    GespeicherteWerte werte = Vorbelegt();
+    const DateiErgebnis ergebnis = DatenLaden(Utf8(m_pfad), werte);
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund, "Die Netzwerkverbindung ist nicht mehr vorhanden");
+}
+
+} // namespace
