@@ -21,7 +21,8 @@ struct Dateiinfo {
     Dateiart Art = Dateiart::Andere;
     std::uint64_t Groesse = 0;
 #ifdef _WIN32
-    unsigned long Attribute = 0; // hidden, archive, ...
+    unsigned long Attribute = 0;           // hidden, archive, ...
+    std::vector<unsigned char> Sicherheit; // self-relative security descriptor: the DACL
 #else
     unsigned Modus = 0; // permission bits
     unsigned Besitzer = 0;
@@ -68,7 +69,8 @@ void DateiEntfernen(const std::string& pfad);
 Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen);
 
 // Gives a new file what the file it replaces had (mode and owner on POSIX, the attributes on
-// Windows); a new file stays its owner's only. False with the error on failure.
+// Windows, and the DACL where the volume keeps one); a new file stays its owner's only. False with
+// the error on failure.
 bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher);
 
 bool Positionieren(Dateigriff datei, std::uint64_t stelle);

@@ -1,6 +1,7 @@
 #include "Dateisystem.h"
 #include "Pfad_win.h"
 
+#include <aclapi.h>
 #include <random>
 #include <windows.h>
 
@@ -21,6 +22,54 @@ HANDLE Oeffnen(const std::string& pfad, DWORD zugriff, DWORD teilen, DWORD art, 
 // Others may go on reading and writing a file this program reads; the replace needs it
 // deletable.
 constexpr DWORD AllesTeilen = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The file's DACL as its security descriptor, or nothing where it cannot be read.
+std::vector<unsigned char> SicherheitLesen(HANDLE datei) {
+    PSECURITY_DESCRIPTOR beschreibung = nullptr;
+    if (GetSecurityInfo(datei, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                        nullptr, &beschreibung) != ERROR_SUCCESS) {
+        return {};
+    }
+    const auto* anfang = static_cast<const unsigned char*>(beschreibung);
+    std::vector<unsigned char> kopie(anfang, anfang + GetSecurityDescriptorLength(beschreibung));
+    LocalFree(beschreibung);
+    return kopie;
+}
+
+// Gives the new file the old one's DACL, protected from the folder's rights where the old one
+// was. A volume without rights (FAT on a USB stick) and a file without a DACL have none to keep.
+bool SicherheitUebertragen(HANDLE datei, const std::vector<unsigned char>& sicherheit) {
+    // Where the volume cannot be asked, the rights are tried all the same.
+    DWORD merkmale = 0;
+    if (sicherheit.empty() || (GetVolumeInformationByHandleW(datei, nullptr, 0, nullptr, nullptr,
+                                                             &merkmale, nullptr, 0) &&
+                               (merkmale & FILE_PERSISTENT_ACLS) == 0)) {
+        return true;
+    }
+    // Only read from: the calls below take it as non-const.
+    const PSECURITY_DESCRIPTOR beschreibung = const_cast<unsigned char*>(sicherheit.data());
+    BOOL vorhanden = FALSE;
+    BOOL vorgegeben = FALSE;
+    PACL dacl = nullptr;
+    SECURITY_DESCRIPTOR_CONTROL steuerung = 0;
+    DWORD version = 0;
+    if (!GetSecurityDescriptorDacl(beschreibung, &vorhanden, &dacl, &vorgegeben) ||
+        !GetSecurityDescriptorControl(beschreibung, &steuerung, &version)) {
+        return false;
+    }
+    if (!vorhanden || dacl == nullptr) {
+        return true;
+    }
+    // Unprotected, the entries inherited from the folder are derived anew, as the old file's were.
+    const SECURITY_INFORMATION art =
+        DACL_SECURITY_INFORMATION |
+        ((steuerung & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                              : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    const DWORD fehler =
+        SetSecurityInfo(datei, SE_FILE_OBJECT, art, nullptr, nullptr, dacl, nullptr);
+    SetLastError(fehler);
+    return fehler == ERROR_SUCCESS;
+}
 
 bool IstTrenner(char zeichen) {
     return zeichen == '/' || zeichen == '\\';
@@ -85,6 +134,9 @@ bool Untersuchen(Dateigriff datei, Dateiinfo& info) {
         info.Art = GetFileType(datei) == FILE_TYPE_DISK ? Dateiart::Regulaer : Dateiart::Andere;
     }
     info.Attribute = daten.dwFileAttributes;
+    if (info.Art == Dateiart::Regulaer) {
+        info.Sicherheit = SicherheitLesen(datei);
+    }
     info.Groesse = (static_cast<std::uint64_t>(daten.nFileSizeHigh) << 32) | daten.nFileSizeLow;
     return true;
 }
@@ -176,9 +228,9 @@ Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZei
             name += Zeichen[wahl(quelle)];
         }
         // CREATE_NEW never opens a file that is there already. Not shared for writing: nobody
-        // else has business in it before the replace.
-        const HANDLE datei = Oeffnen(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+        // else has business in it before the replace. Its owner may always set its rights.
+        const HANDLE datei = Oeffnen(name, GENERIC_READ | GENERIC_WRITE | WRITE_DAC,
+                                     FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (datei != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return Dateideskriptor(datei);
         }
@@ -187,7 +239,9 @@ Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZei
 }
 
 // A new file takes the folder's rights; one that replaces a file takes its attributes (hidden,
-// archive, not indexed) too.
+// archive, not indexed) and its DACL. The owner stays the saving user: only an administrator may
+// give a file to someone else. A DACL that cannot be kept refuses the save, lest the new file be
+// open to more people than the old one.
 bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher) {
     if (bisher == nullptr) {
         return true;
@@ -200,7 +254,8 @@ bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher) {
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     basis.FileAttributes = (bisher->Attribute & Uebernommen) != 0 ? bisher->Attribute & Uebernommen
                                                                   : FILE_ATTRIBUTE_NORMAL;
-    return SetFileInformationByHandle(datei, FileBasicInfo, &basis, sizeof(basis)) != 0;
+    return SetFileInformationByHandle(datei, FileBasicInfo, &basis, sizeof(basis)) != 0 &&
+           SicherheitUebertragen(datei, bisher->Sicherheit);
 }
 
 bool Positionieren(Dateigriff datei, std::uint64_t stelle) {

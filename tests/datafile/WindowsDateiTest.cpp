@@ -5,10 +5,12 @@
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
+#include <aclapi.h>
 #include <atomic>
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <thread>
 #include <windows.h>
 
@@ -106,6 +108,62 @@ TEST(WindowsFehlergrund, errorsAUserMeetsHaveGermanWords) {
     EXPECT_THAT(anderer, testing::Not(testing::EndsWith("\n")));
 }
 
+// The file's DACL in the security descriptor language, protection flag included; empty where it
+// cannot be read.
+std::wstring Dacl(const fs::path& pfad) {
+    PSECURITY_DESCRIPTOR beschreibung = nullptr;
+    if (GetNamedSecurityInfoW(pfad.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &beschreibung) != ERROR_SUCCESS) {
+        return {};
+    }
+    LPWSTR text = nullptr;
+    std::wstring ergebnis;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            beschreibung, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        ergebnis = text;
+        LocalFree(text);
+    }
+    LocalFree(beschreibung);
+    return ergebnis;
+}
+
+// The SID of the user running the test, as text.
+std::wstring NutzerSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return {};
+    }
+    alignas(TOKEN_USER) unsigned char puffer[256]{};
+    DWORD laenge = 0;
+    LPWSTR text = nullptr;
+    std::wstring ergebnis;
+    if (GetTokenInformation(token, TokenUser, puffer, sizeof(puffer), &laenge) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(puffer)->User.Sid, &text)) {
+        ergebnis = text;
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return ergebnis;
+}
+
+bool DaclSetzen(const fs::path& pfad, const wchar_t* sddl) {
+    PSECURITY_DESCRIPTOR beschreibung = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &beschreibung,
+                                                              nullptr)) {
+        return false;
+    }
+    BOOL vorhanden = FALSE;
+    BOOL vorgegeben = FALSE;
+    PACL dacl = nullptr;
+    const bool gesetzt =
+        GetSecurityDescriptorDacl(beschreibung, &vorhanden, &dacl, &vorgegeben) &&
+        SetNamedSecurityInfoW(const_cast<wchar_t*>(pfad.c_str()), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    LocalFree(beschreibung);
+    return gesetzt;
+}
+
 class WindowsDatei : public testing::Test {
 protected:
     void SetUp() override { DateiSchreiben(m_pfad, Alt); }
@@ -181,6 +239,23 @@ TEST_F(WindowsDatei, replacedFileKeepsItsAttributes) {
     EXPECT_NE(GetFileAttributesW(m_pfad.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
     SetFileAttributesW(m_pfad.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsDatei, replacedFileKeepsItsOwnRights) {
+    // Everyone on this computer may keep the stock up to date, whatever the folder grants. Wine
+    // keeps no ACL of its own but maps it to the file's mode: what it reads back is that mapping,
+    // which still tells these rights from those a new file in the folder gets (and cannot show
+    // an owner-only file, which maps to the same mode as a new one).
+    ASSERT_TRUE(DaclSetzen(m_pfad, (L"D:P(A;;FA;;;" + NutzerSid() + L")(A;;FA;;;WD)").c_str()));
+    const std::wstring vorher = Dacl(m_pfad);
+    const fs::path frisch = m_ordner.Pfad() / "frisch.ini";
+    DateiSchreiben(frisch, Alt);
+    ASSERT_NE(vorher, Dacl(frisch));
+    fs::remove(frisch);
+    const DateiErgebnis ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+    EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+    EXPECT_EQ(Dacl(m_pfad), vorher);
 }
 
 TEST_F(WindowsDatei, failingStepsLeaveTheOldFileAndNoStrayFile) {
