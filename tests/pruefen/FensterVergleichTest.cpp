@@ -17,7 +17,7 @@ TEST_F(FensterTest, companionShowsForEveryRowWhatTheWindowShowsAtStart) {
         Starten();
 
         std::size_t n = 0;
-        for (int i = 1; i <= 10; ++i) {
+        for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
             if (Name(i)->text().isEmpty()) {
                 continue;
             }

@@ -100,7 +100,7 @@ TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays
     std::string zehnZeilen = "LetztesDatum=" + VorTagen(heute, 0);
     std::vector<std::string> zehnErwartet;
     std::vector<std::string> zehnFehlend;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         // 5, 10, ... 50 days at one tablet a day: red up to 7, yellow up to 30, then green.
         const int tage = 5 * i;
         const char* licht = tage <= 7    ? "rot, nachbestellen"

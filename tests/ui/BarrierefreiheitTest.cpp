@@ -46,7 +46,7 @@ TEST_F(BarrierefreiheitTest, everyControlHasANameSayingWhatItIsAndWhichRow) {
         QString name;
     };
     std::vector<Fall> faelle;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const QString nr = QString::number(i);
         faelle.insert(faelle.end(), {{"Edit_M" + nr, "Medikament " + nr},
                                      {"ListBox_M" + nr, "Einnahme " + nr},

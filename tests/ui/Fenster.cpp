@@ -217,7 +217,7 @@ bool FensterTest::Standardfarbe(QWidget* element, QPalette::ColorRole rolle) {
 }
 
 bool FensterTest::Bearbeitbar() const {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         if (Name(i)->isReadOnly() || Vorrat(i)->isReadOnly()) {
             return false;
         }

@@ -135,7 +135,7 @@ TEST_F(FensterTest, rowControlsSitWhereTheDescriptionPutsThem) {
         {"Label_Datum", "QLabel", 589, 5, 80, 18, Qt::AlignRight},
         {"Shape", "Kreis", 685, -1, 33, 25, {}},
     };
-    for (int zeile = 1; zeile <= 10; ++zeile) {
+    for (int zeile = 1; zeile <= kapsolin::AnzahlZeilen; ++zeile) {
         for (const auto& spalte : spalten) {
             const QString name = spalte.name + QString::number(zeile);
             SCOPED_TRACE(name.toStdString());

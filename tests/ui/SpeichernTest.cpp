@@ -98,7 +98,7 @@ TEST_F(SpeichernTest, saveWritesTheScreenWithTodaysDateAndShowsZeroElapsedDays) 
     EXPECT_EQ(DateiLesen(), erwartet);
 
     EXPECT_FALSE(ImBearbeitungsmodus());
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         EXPECT_TRUE(Name(i)->isReadOnly());
         EXPECT_TRUE(Vorrat(i)->isReadOnly());
     }

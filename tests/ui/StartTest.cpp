@@ -36,7 +36,7 @@ TEST_F(FensterTest, startWithoutDataFileShowsOneBoxThenTheFirstUseState) {
     EXPECT_EQ(Label("Label_Datum")->text(), "10.03.2026");
     EXPECT_EQ(Label("Label_Altdatum")->text(), "noch keines");
     EXPECT_EQ(Label("Label_Tage")->text(), "0");
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Tage(i)->text(), "???");
         EXPECT_EQ(Datum(i)->text(), "???");
@@ -97,7 +97,7 @@ TEST_F(FensterTest, startWithDataFileShowsTheSupplyAsOfToday) {
     EXPECT_FALSE(Label("Label_Speichermitteilung")->isHidden());
     EXPECT_EQ(Label("Label_Mitteilung")->text(), "zum Ändern den Bearbeiten-Button drücken");
     EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Bearbeiten");
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         EXPECT_TRUE(Name(i)->isReadOnly());
         EXPECT_TRUE(Vorrat(i)->isReadOnly());
     }
@@ -114,7 +114,7 @@ TEST_F(FensterTest, startWithEmptyDataFileShowsTenEmptyRows) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Licht(i)->Fuellfarbe(), i == 11 ? Ampelfarbe::clGreen : Ampelfarbe::clDefault);
     }
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         EXPECT_EQ(GewaehlteDosis(i), "wählen");
     }
     EXPECT_EQ(Label("Label_Altdatum")->text(), "");
@@ -279,7 +279,7 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
                                   "Vorrat1=5"}));
             } else {
                 // Nothing typed could be saved: nothing offers editing, and the line says why.
-                for (int i = 1; i <= 10; ++i) {
+                for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
                     SCOPED_TRACE(i);
                     EXPECT_FALSE(Name(i)->isEnabled());
                     EXPECT_FALSE(Dosis(i)->isEnabled());

@@ -44,7 +44,7 @@ protected:
     // The highlighted row: the one whose two fields are yellow, 0 when none is.
     int MarkierteZeile() const {
         int markiert = 0;
-        for (int i = 1; i <= 10; ++i) {
+        for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
             const bool gelb = Gelb(Name(i), QPalette::Base);
             EXPECT_EQ(gelb, Gelb(Vorrat(i), QPalette::Base)) << i;
             if (gelb) {
@@ -154,7 +154,7 @@ TEST_F(VerschiebenTest, clicksThatCannotMoveStillEnterEditMode) {
             Fokussieren(Vorrat(fall.aktuell));
         }
         std::vector<Anzeige> vorher;
-        for (int i = 1; i <= 10; ++i) {
+        for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
             vorher.push_back(ZeileLesen(i));
         }
         ASSERT_FALSE(ImBearbeitungsmodus());
@@ -163,7 +163,7 @@ TEST_F(VerschiebenTest, clicksThatCannotMoveStillEnterEditMode) {
 
         EXPECT_TRUE(ImBearbeitungsmodus());
         EXPECT_TRUE(Bearbeitbar());
-        for (int i = 1; i <= 10; ++i) {
+        for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
             EXPECT_EQ(ZeileLesen(i), vorher[static_cast<size_t>(i - 1)]) << i;
         }
         // In edit mode a second click does nothing either.
