@@ -16,10 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The GCC runtime (libstdc++, libgcc, winpthread) goes into every program: a portable program is
-# then one file that runs without MinGW's DLLs beside it, and so does every test under Wine.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
 # Wine with a prefix of the build tree's own, created on first use.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-ausfuehren.sh
     ${CMAKE_BINARY_DIR}/wine)

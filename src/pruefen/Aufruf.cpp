@@ -124,6 +124,12 @@ bool SeiteVerlangt(const std::vector<std::string>& argumente) {
     return optionen && optionen->Pdf && !optionen->Hilfe && !optionen->Version;
 }
 
+bool BenachrichtigungVerlangt(const std::vector<std::string>& argumente) {
+    std::string fehlerGrund;
+    const std::optional<Optionen> optionen = OptionenLesen(argumente, fehlerGrund);
+    return optionen && optionen->Benachrichtigen && !optionen->Hilfe && !optionen->Version;
+}
+
 int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
                const std::string& standardPfad, std::ostream& aus, std::ostream& fehler) {
     std::string fehlerGrund;

@@ -18,4 +18,7 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
 // QCoreApplication.
 bool SeiteVerlangt(const std::vector<std::string>& argumente);
 
+// True when the call asks for a notification, which may need an application object of its own.
+bool BenachrichtigungVerlangt(const std::vector<std::string>& argumente);
+
 } // namespace kapsolin::pruefen

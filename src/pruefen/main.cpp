@@ -1,5 +1,6 @@
 #include "Aufruf.h"
 #include "Datenpfad.h"
+#include "Melder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -7,14 +8,27 @@
 #include <iostream>
 #include <memory>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // The report is UTF-8; the console shows it as such only in this code page.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     // The session bus connection wants an application object; setting the PDF's text wants one
-    // with fonts, which the offscreen platform gives without a display.
+    // with fonts, which the offscreen platform gives without a display (Windows has no such
+    // platform, and needs none: its own works in any session).
     const std::vector<std::string> roh(argv + std::min(argc, 1), argv + argc);
     std::unique_ptr<QCoreApplication> app;
     if (kapsolin::pruefen::SeiteVerlangt(roh)) {
+#ifndef _WIN32
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         app = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (kapsolin::pruefen::BenachrichtigungVerlangt(roh)) {
+        app = kapsolin::pruefen::AnwendungFuerBenachrichtigung(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

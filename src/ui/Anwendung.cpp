@@ -65,6 +65,12 @@ void AnwendungEinrichten() {
     QtTexteDeutsch();
     anwendung->installEventFilter(new KontextmenueTaste(anwendung));
 
+#ifdef Q_OS_WIN
+    // Windows' own style draws parts of the controls from the system theme and ignores the
+    // palette there: the dose lists would lose their selection colour. Fusion draws the window as
+    // on Linux, in the system's colours.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
     // Every control of the window shows Arial at 16 pixels. Set here, before any window exists, it
     // costs nothing; a style sheet would build caches for every control at start-up.
     QFont schrift(QStringLiteral("Arial"));

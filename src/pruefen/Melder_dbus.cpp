@@ -30,6 +30,10 @@ QString MarkupSicher(QString text) {
 
 } // namespace
 
+std::unique_ptr<QCoreApplication> AnwendungFuerBenachrichtigung(int& argc, char** argv) {
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 void BenachrichtigungSenden(const Benachrichtigung& nachricht) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
