@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QStyle>
 #include <QTranslator>
 #include <QVariant>
 #include <QWidget>
@@ -67,9 +68,11 @@ void AnwendungEinrichten() {
 
 #ifdef Q_OS_WIN
     // Windows' own style draws parts of the controls from the system theme and ignores the
-    // palette there: the dose lists would lose their selection colour. Fusion draws the window as
-    // on Linux, in the system's colours.
+    // palette there, and the system's palette greys the selection of a disabled list: the dose
+    // lists would lose their selection colour. Fusion with its own colours draws the window as on
+    // Linux.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
 #endif
     // Every control of the window shows Arial at 16 pixels. Set here, before any window exists, it
     // costs nothing; a style sheet would build caches for every control at start-up.

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The portable Windows program as its users get it: the zip unpacked into a folder whose name has
+# an umlaut, Kapsolin.exe started under Wine on a private X server with a window manager and a
+# fixed date, driven by mouse and keyboard. The data file beside the program is compared byte for
+# byte, and so is what kapsolin-pruefen.exe prints.
+#
+# Usage: ende_zu_ende_wine.sh ZIP ORDNER_FUER_BEFUNDE
+# The window's screenshot with its list is left in ORDNER_FUER_BEFUNDE/fenster-wine.png; a failed
+# scenario's folder (data file, expected bytes, program output, screenshot) is copied there too.
+# Everything the script starts or creates elsewhere is removed in any case.
+set -Eeuo pipefail
+
+if (($# != 2)); then
+    echo "Aufruf: $0 ZIP ORDNER_FUER_BEFUNDE" >&2
+    exit 2
+fi
+ZIP=$(realpath "$1")
+BEFUNDE=$(realpath -m "$2")
+[[ -f $ZIP ]] || { echo "keine Zip-Datei: $ZIP" >&2; exit 2; }
+for werkzeug in Xvfb openbox xdotool wine wineserver wineboot unzip import timeout cmp od python3; do
+    command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
+done
+# The library itself, not the faketime wrapper, so that the process id is the program's.
+FAKETIME_BIBLIOTHEK='/usr/$LIB/faketime/libfaketime.so.1'
+compgen -G "/usr/lib/*/faketime/libfaketime.so.1" >/dev/null ||
+    { echo "libfaketime fehlt (Paket faketime)" >&2; exit 2; }
+
+# shellcheck source=sitzung.sh
+source "$(dirname "$(realpath "$0")")/sitzung.sh"
+mkdir -p "$BEFUNDE"
+
+# --- Wine ----------------------------------------------------------------------------------------
+
+# A prefix of its own, as on a fresh Windows: nothing from an earlier run or the user's own Wine.
+export WINEPREFIX=$ARBEIT/wine WINEDEBUG=-all
+# Without Mono and Gecko: a new prefix would otherwise offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's clock is its server's: every start begins with a new server under the scenario's date.
+wine_beenden() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
+programm_aufraeumen() { wine_beenden; }
+
+wineboot --init >"$ARBEIT/wineboot.log" 2>&1 || { cat "$ARBEIT/wineboot.log" >&2; fehler "wineboot"; }
+# Every Windows has Arial; Wine has none and would fall back to a serif face. Liberation Sans has
+# Arial's metrics, as on Linux.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
+    >/dev/null 2>&1 || fehler "Wine: Ersatz für Arial nicht eingetragen"
+wine_beenden
+
+# --- The unpacked program ------------------------------------------------------------------------
+
+ORDNER=$ARBEIT/Übergabe/Kapsolin
+mkdir -p "$ARBEIT/Übergabe"
+unzip -q "$ZIP" -d "$ARBEIT/Übergabe"
+[[ -f $ORDNER/Kapsolin.exe ]] || fehler "Kapsolin/Kapsolin.exe fehlt in $ZIP"
+mapfile -t PROGRAMMDATEIEN < <(ls -A "$ORDNER")
+
+# SZENARIO_NAME: the scenarios follow each other in the one unpacked folder, as a user's days do.
+szenario() {
+    SZENARIO=$1
+    [[ -z $BEFUNDE ]] || rm -rf "${BEFUNDE:?}/$1"
+    rm -f "$ORDNER/programm.log" "$ORDNER/erwartet.ini"
+    SZENARIO_BEGINN=$SECONDS
+    echo "== $SZENARIO"
+}
+
+# DATUM COMMAND...: becomes the command (in a subshell) with that day, 9 o'clock, as today. Only
+# the wall clock is fixed; file times stay real, as in the Linux script.
+mit_datum() {
+    local datum=$1
+    shift
+    exec env LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$datum 09:00:00" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
+}
+
+# DATUM (yyyy-mm-dd) LOG: starts Kapsolin.exe in the background; its process id is then in $!.
+los() {
+    [[ -n $PROG_PID ]] || wine_beenden
+    (cd "$ORDNER" && mit_datum "$1" wine Kapsolin.exe) >"$2" 2>&1 &
+}
+
+# --- Scenarios -----------------------------------------------------------------------------------
+
+# First use: no file; the user types a medication, picks a dose and types a stock, saves and ends.
+# The file beside Kapsolin.exe gets Windows line ends; the lock goes with the window.
+szenario erste_benutzung
+zeilen erwartet.ini 'LetztesDatum=31.12.2026' \
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=30'
+starten 2026-12-31
+fehlerfenster_schliessen "Kapsolin.ini fehlt beim Start"
+eintippen $(mitte Edit_M1) Metformin
+eintippen $(mitte Edit_Vorrat1) 30
+# From "wählen" four steps down: ¼, ½, 1, 2 tgl.
+klick $(mitte ListBox_M1)
+taste Home Down Down Down Down
+speichern
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# Five days later the start deducts 2 × 5 tablets; the save writes the day and the stock. A second
+# start meanwhile finds the window's lock and ends after its box.
+szenario abzug_nach_fuenf_tagen
+zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=20'
+starten 2027-01-05
+bereit_ohne_fehler
+los 2027-01-05 "$ARBEIT/zweiter_start.log"
+ZWEITER_PID=$!
+warte_bis "$FRIST" fehlerfenster_da || fehler "der zweite Start zeigt keinen Hinweis"
+fehlerfenster_schliessen "Kapsolin ist bereits geöffnet"
+zweiter_beendet() { ! laeuft "$ZWEITER_PID"; }
+warte_bis "$FRIST" zweiter_beendet || fehler "der zweite Start endet nach dem Hinweis nicht"
+zweiter_status=0
+wait "$ZWEITER_PID" || zweiter_status=$?
+((zweiter_status == 0)) || fehler "der zweite Start endete mit Status $zweiter_status"
+klick $(mitte Button_Bearbeiten)
+speichern
+inhalt_pruefen "$ORDNER/erwartet.ini"
+# The screenshot of the window with its list, as the user sees it.
+import -window "$FENSTER" "$BEFUNDE/fenster-wine.png" || fehler "kein Bildschirmfoto"
+
+# Another program changes the file meanwhile: the save asks, and "Abbrechen" keeps the change.
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+klick $(mitte Button_Bearbeiten)
+klick $(mitte Button_Bearbeiten)
+warte_bis "$FRIST" fehlerfenster_da || fehler "Speichern fragt nach der fremden Änderung nicht"
+aktivieren "$(fehlerfenster)"
+taste Escape
+warte_bis "$FRIST" kein_fehlerfenster || fehler "die Frage schließt nicht"
+aktivieren "$FENSTER"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# The companion reads the file beside it: 46 days later 19 of the 111 tablets are left, 10 days'
+# worth, so the light is yellow and the status 1. Its lines are UTF-8 (with the console's CR LF),
+# the help's umlauts included.
+szenario kapsolin_pruefen
+wine_beenden
+pruefen_status=0
+(cd "$ORDNER" && mit_datum 2027-02-20 wine kapsolin-pruefen.exe) >"$ARBEIT/bericht.txt" \
+    2>"$ARBEIT/bericht.err" || pruefen_status=$?
+printf '%s\r\n' 'Metformin  2 tgl.  19  10  02.03.2027  gelb' \
+    'Speicherdatum 05.01.2027, 46 Tage vergangen' >"$ARBEIT/bericht.erwartet"
+if ! cmp -s "$ARBEIT/bericht.erwartet" "$ARBEIT/bericht.txt"; then
+    diff <(hexbild "$ARBEIT/bericht.erwartet") <(hexbild "$ARBEIT/bericht.txt") >&2 || true
+    cat "$ARBEIT/bericht.err" >&2
+    fehler "kapsolin-pruefen.exe berichtet anders"
+fi
+((pruefen_status == 1)) || fehler "kapsolin-pruefen.exe endete mit $pruefen_status statt 1 (gelb)"
+(cd "$ORDNER" && wine kapsolin-pruefen.exe --help) >"$ARBEIT/hilfe.txt" 2>&1 ||
+    fehler "kapsolin-pruefen.exe --help scheitert"
+grep -q $'Zeigt f\xc3\xbcr jedes Medikament' "$ARBEIT/hilfe.txt" ||
+    fehler "die Hilfe kommt nicht in UTF-8: $(head -c 300 "$ARBEIT/hilfe.txt")"
+nur_dateien Kapsolin.ini
+bestanden
+
+echo "alle Szenarien bestanden"
