@@ -17,7 +17,8 @@ fi
 ZIP=$(realpath "$1")
 BEFUNDE=$(realpath -m "$2")
 [[ -f $ZIP ]] || { echo "keine Zip-Datei: $ZIP" >&2; exit 2; }
-for werkzeug in Xvfb openbox xdotool wine wineserver wineboot unzip import timeout cmp od python3; do
+for werkzeug in Xvfb openbox xdotool wine wineserver wineboot unzip import convert timeout cmp od \
+    python3; do
     command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
 done
 # The library itself, not the faketime wrapper, so that the process id is the program's.
@@ -73,9 +74,10 @@ mit_datum() {
 }
 
 # DATUM (yyyy-mm-dd) LOG: starts Kapsolin.exe in the background; its process id is then in $!.
+# It starts from another folder, as a shortcut may: the list is the one beside the program.
 los() {
     [[ -n $PROG_PID ]] || wine_beenden
-    (cd "$ORDNER" && mit_datum "$1" wine Kapsolin.exe) >"$2" 2>&1 &
+    (cd "$ARBEIT" && mit_datum "$1" wine "$ORDNER/Kapsolin.exe") >"$2" 2>&1 &
 }
 
 # --- Scenarios -----------------------------------------------------------------------------------
@@ -97,11 +99,12 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
-# Five days later the start deducts 2 × 5 tablets; the save writes the day and the stock. A second
-# start meanwhile finds the window's lock and ends after its box.
+# Five days later the start deducts 2 × 5 tablets, a pack of 100 is added through the stock
+# field's menu, and the save writes the day and the stock. A second start meanwhile finds the
+# window's lock and ends after its box.
 szenario abzug_nach_fuenf_tagen
 zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
-    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=20'
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=120'
 starten 2027-01-05
 bereit_ohne_fehler
 los 2027-01-05 "$ARBEIT/zweiter_start.log"
@@ -114,10 +117,29 @@ zweiter_status=0
 wait "$ZWEITER_PID" || zweiter_status=$?
 ((zweiter_status == 0)) || fehler "der zweite Start endete mit Status $zweiter_status"
 klick $(mitte Button_Bearbeiten)
+read -r x y <<<"$(mitte Edit_Vorrat1)"
+xdotool mousemove --window "$FENSTER" "$x" "$y" click 3
+# The menu's first entry: "Packung hinzufügen…". The keys wait in the program's queue behind the
+# click until the menu has opened.
+taste Down Return
+packungsdialog() { xdotool search --onlyvisible --name '^Packung hinzufügen$' 2>/dev/null | head -n1 || true; }
+packungsdialog_da() { [[ -n $(packungsdialog) ]]; }
+kein_packungsdialog() { [[ -z $(packungsdialog) ]]; }
+warte_bis "$FRIST" packungsdialog_da || fehler "der Packungsdialog erscheint nicht"
+aktivieren "$(packungsdialog)"
+xdotool type --delay 40 100
+taste Return
+warte_bis "$FRIST" kein_packungsdialog || fehler "der Packungsdialog schließt nicht"
+aktivieren "$FENSTER"
 speichern
 inhalt_pruefen "$ORDNER/erwartet.ini"
 # The screenshot of the window with its list, as the user sees it.
 import -window "$FENSTER" "$BEFUNDE/fenster-wine.png" || fehler "kein Bildschirmfoto"
+# The dose lists show their pick in Fusion's selection colour, as on Linux; Windows' own style
+# and colours grey it in the window's view mode.
+read -r x y <<<"$(mitte ListBox_M2)"
+farbe=$(convert "$BEFUNDE/fenster-wine.png" -format "%[pixel:p{$((x + 32)),$y}]" info:)
+[[ $farbe == "srgb(48,140,198)" ]] || fehler "die Auswahl der Einnahme ist $farbe statt blau"
 
 # Another program changes the file meanwhile: the save asks, and "Abbrechen" keeps the change.
 zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
