@@ -6,6 +6,7 @@
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
+#include <QLockFile>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -173,6 +174,28 @@ TEST(Dateisperre, endsWithItsObject) {
     EXPECT_TRUE(Bestand(ordner.Pfad()).empty());
     Dateisperre wieder(pfad);
     EXPECT_EQ(wieder.Sperren(), Sperrergebnis::Gesperrt);
+}
+
+// After a crash and a restart the system may give this process the id the dead owner of the lock
+// had (Windows does so for the first processes after each start). Such a lock file is left
+// behind; one this process really holds still refuses a second lock.
+TEST(Dateisperre, aLockLeftByAnEarlierProcessWithThisIdDoesNotBlock) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    std::string hinterlassen;
+    {
+        // The bytes a lock of this process writes, as a crash would leave them behind.
+        QLockFile vorlage(QString::fromStdString(ordner.Datei("Vorlage.lock")));
+        ASSERT_TRUE(vorlage.tryLock(0));
+        hinterlassen = DateiLesen(ordner.Datei("Vorlage.lock"));
+    }
+    ASSERT_THAT(hinterlassen, ::testing::StartsWith(std::to_string(::getpid()) + "\n"));
+    DateiSchreiben(SperrPfad(pfad), hinterlassen);
+
+    Dateisperre sperre(pfad);
+    EXPECT_EQ(sperre.Sperren(), Sperrergebnis::Gesperrt);
+    Dateisperre zweite(pfad);
+    EXPECT_EQ(zweite.Sperren(), Sperrergebnis::BereitsGeoeffnet);
 }
 
 // A power cut while the lock file was made leaves it empty; once it is older than a write of a

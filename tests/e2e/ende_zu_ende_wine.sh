@@ -156,6 +156,22 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
+# A window killed (a crash, a power cut) leaves its lock file behind; the next start, with Wine
+# started afresh as after a reboot, takes the lock all the same.
+szenario nach_absturz
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+starten 2027-01-05
+bereit_ohne_fehler
+kill -KILL "$PROG_PID"
+wait "$PROG_PID" 2>/dev/null || true
+PROG_PID=""
+[[ -e $ORDNER/Kapsolin.ini.lock ]] || fehler "die Sperre des beendeten Fensters fehlt"
+starten 2027-01-05
+bereit_ohne_fehler
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
 # The companion reads the file beside it: 46 days later 19 of the 111 tablets are left, 10 days'
 # worth, so the light is yellow and the status 1. Its lines are UTF-8 (with the console's CR LF),
 # the help's umlauts included.
