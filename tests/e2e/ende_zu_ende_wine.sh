@@ -192,6 +192,19 @@ fi
     fehler "kapsolin-pruefen.exe --help scheitert"
 grep -q $'Zeigt f\xc3\xbcr jedes Medikament' "$ARBEIT/hilfe.txt" ||
     fehler "die Hilfe kommt nicht in UTF-8: $(head -c 300 "$ARBEIT/hilfe.txt")"
+# At login it notifies in the tray instead (Wine shows its tray as a window of its own), and ends
+# by itself with the same status.
+(cd "$ORDNER" && mit_datum 2027-02-20 wine kapsolin-pruefen.exe --benachrichtigen) \
+    >"$ARBEIT/melden.log" 2>&1 &
+MELDER_PID=$!
+tray_da() { [[ -n $(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null) ]]; }
+warte_bis "$FRIST" tray_da || fehler "kapsolin-pruefen.exe --benachrichtigen zeigt kein Symbol"
+melder_beendet() { ! laeuft "$MELDER_PID"; }
+warte_bis "$FRIST" melder_beendet || fehler "kapsolin-pruefen.exe --benachrichtigen endet nicht"
+melder_status=0
+wait "$MELDER_PID" || melder_status=$?
+((melder_status == 1)) ||
+    fehler "--benachrichtigen endete mit $melder_status statt 1: $(cat "$ARBEIT/melden.log")"
 nur_dateien Kapsolin.ini
 bestanden
 
