@@ -54,6 +54,14 @@ mkdir -p "$ARBEIT/Übergabe"
 unzip -q "$ZIP" -d "$ARBEIT/Übergabe"
 [[ -f $ORDNER/Kapsolin.exe ]] || fehler "Kapsolin/Kapsolin.exe fehlt in $ZIP"
 mapfile -t PROGRAMMDATEIEN < <(ls -A "$ORDNER")
+# The guide opens in any Windows editor: UTF-8 marked as such, every line closed by CR LF.
+LIESMICH=$ORDNER/LIESMICH.txt
+[[ $(head -c 3 "$LIESMICH") == $'\xef\xbb\xbf' ]] ||
+    fehler "LIESMICH.txt beginnt nicht mit der UTF-8-Marke"
+grep -q Sichern "$LIESMICH" || fehler "LIESMICH.txt sagt nicht, wie man sichert"
+if grep -q -v $'\r$' "$LIESMICH"; then
+    fehler "LIESMICH.txt hat Zeilen ohne CR LF: $(grep -c -v $'\r$' "$LIESMICH")"
+fi
 
 # SZENARIO_NAME: the scenarios follow each other in the one unpacked folder, as a user's days do.
 szenario() {
