@@ -5,11 +5,18 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <type_traits>
 
 extern "C" Q_DECL_EXPORT int
 KapsolinDruckdialog(QWidget* eltern, const std::function<void(QPagedPaintDevice&)>& einrichten,
                     const std::function<bool(QPagedPaintDevice&)>& zeichnen) {
+#ifdef Q_OS_WIN
+    // Without a printer Windows' print dialog does not open, and Qt reports that like a cancel.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        return DruckKeinDrucker;
+    }
+#endif
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setDocName(QStringLiteral("Medikamentenvorrat"));
     // A4 is what the dialog offers first; a paper the user picks there wins.

@@ -21,8 +21,14 @@ QString SystemDrucken(QWidget* eltern, const kapsolin::Vorratsliste& liste) {
         [&liste](QPagedPaintDevice& geraet) {
             return kapsolin::VorratslisteZeichnen(liste, geraet);
         });
-    return ergebnis == DruckFehlgeschlagen ? QStringLiteral("Der Drucker nahm die Seite nicht an.")
-                                           : QString();
+    switch (ergebnis) {
+    case DruckFehlgeschlagen:
+        return QStringLiteral("Der Drucker nahm die Seite nicht an.");
+    case DruckKeinDrucker:
+        return QStringLiteral("Es ist kein Drucker eingerichtet.");
+    default:
+        return {};
+    }
 }
 
 QString PdfDateiErfragen(QWidget* eltern, const QString& vorschlag) {

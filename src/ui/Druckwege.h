@@ -32,3 +32,4 @@ DruckdialogFunktion DruckmodulLaden(QString& grund);
 inline constexpr int DruckGedruckt = 0;
 inline constexpr int DruckAbgebrochen = 1;
 inline constexpr int DruckFehlgeschlagen = 2;
+inline constexpr int DruckKeinDrucker = 3;

@@ -148,6 +148,10 @@ import -window "$FENSTER" "$BEFUNDE/fenster-wine.png" || fehler "kein Bildschirm
 read -r x y <<<"$(mitte ListBox_M2)"
 farbe=$(convert "$BEFUNDE/fenster-wine.png" -format "%[pixel:p{$((x + 32)),$y}]" info:)
 [[ $farbe == "srgb(48,140,198)" ]] || fehler "die Auswahl der Einnahme ist $farbe statt blau"
+# Wine has no printer here. Windows' print dialog then does not open and Qt reports a cancel; the
+# window says why instead of doing nothing.
+taste ctrl+p
+fehlerfenster_schliessen "Drucken ohne Drucker"
 
 # Another program changes the file meanwhile: the save asks, and "Abbrechen" keeps the change.
 zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
