@@ -118,16 +118,16 @@ Vorratsliste ListeFuerSeite(const Pruefergebnis& ergebnis, Datumswert heute) {
 
 } // namespace
 
-bool SeiteVerlangt(const std::vector<std::string>& argumente) {
+Anwendungsbedarf AnwendungsbedarfFuer(const std::vector<std::string>& argumente) {
     std::string fehlerGrund;
     const std::optional<Optionen> optionen = OptionenLesen(argumente, fehlerGrund);
-    return optionen && optionen->Pdf && !optionen->Hilfe && !optionen->Version;
-}
-
-bool BenachrichtigungVerlangt(const std::vector<std::string>& argumente) {
-    std::string fehlerGrund;
-    const std::optional<Optionen> optionen = OptionenLesen(argumente, fehlerGrund);
-    return optionen && optionen->Benachrichtigen && !optionen->Hilfe && !optionen->Version;
+    if (!optionen || optionen->Hilfe || optionen->Version) {
+        return Anwendungsbedarf::Kern;
+    }
+    if (optionen->Pdf) {
+        return Anwendungsbedarf::Seite;
+    }
+    return optionen->Benachrichtigen ? Anwendungsbedarf::Benachrichtigung : Anwendungsbedarf::Kern;
 }
 
 int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,

@@ -14,11 +14,9 @@ namespace kapsolin::pruefen {
 int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
                const std::string& standardPfad, std::ostream& aus, std::ostream& fehler);
 
-// True when the call asks for the PDF, which needs a QGuiApplication in place of the
-// QCoreApplication.
-bool SeiteVerlangt(const std::vector<std::string>& argumente);
-
-// True when the call asks for a notification, which may need an application object of its own.
-bool BenachrichtigungVerlangt(const std::vector<std::string>& argumente);
+// The application object a call needs: a plain QCoreApplication, a QGuiApplication for the PDF,
+// or the one the notification needs.
+enum class Anwendungsbedarf { Kern, Seite, Benachrichtigung };
+Anwendungsbedarf AnwendungsbedarfFuer(const std::vector<std::string>& argumente);
 
 } // namespace kapsolin::pruefen

@@ -20,17 +20,22 @@ int main(int argc, char* argv[]) {
     // The session bus connection wants an application object; setting the PDF's text wants one
     // with fonts, which the offscreen platform gives without a display (Windows has no such
     // platform, and needs none: its own works in any session).
+    using kapsolin::pruefen::Anwendungsbedarf;
     const std::vector<std::string> roh(argv + std::min(argc, 1), argv + argc);
     std::unique_ptr<QCoreApplication> app;
-    if (kapsolin::pruefen::SeiteVerlangt(roh)) {
+    switch (kapsolin::pruefen::AnwendungsbedarfFuer(roh)) {
+    case Anwendungsbedarf::Seite:
 #ifndef _WIN32
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
         app = std::make_unique<QGuiApplication>(argc, argv);
-    } else if (kapsolin::pruefen::BenachrichtigungVerlangt(roh)) {
+        break;
+    case Anwendungsbedarf::Benachrichtigung:
         app = kapsolin::pruefen::AnwendungFuerBenachrichtigung(argc, argv);
-    } else {
+        break;
+    case Anwendungsbedarf::Kern:
         app = std::make_unique<QCoreApplication>(argc, argv);
+        break;
     }
     std::vector<std::string> argumente;
     const QStringList liste = QCoreApplication::arguments();

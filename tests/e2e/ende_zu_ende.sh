@@ -188,9 +188,7 @@ zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
 cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
 starten 2026-03-10
 bereit_ohne_fehler
-kill -KILL "$PROG_PID"
-wait "$PROG_PID" 2>/dev/null || true
-PROG_PID=""
+abstuerzen
 starten 2026-03-10
 bereit_ohne_fehler
 beenden_mit_ok

@@ -174,9 +174,7 @@ szenario nach_absturz
 cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
 starten 2027-01-05
 bereit_ohne_fehler
-kill -KILL "$PROG_PID"
-wait "$PROG_PID" 2>/dev/null || true
-PROG_PID=""
+abstuerzen
 [[ -e $ORDNER/Kapsolin.ini.lock ]] || fehler "die Sperre des beendeten Fensters fehlt"
 starten 2027-01-05
 bereit_ohne_fehler

@@ -195,6 +195,13 @@ speichern() {
 
 programm_beendet() { ! laeuft "$PROG_PID"; }
 
+# Ends the program as a crash or a power cut would: it has no chance to clean up.
+abstuerzen() {
+    kill -KILL "$PROG_PID"
+    wait "$PROG_PID" 2>/dev/null || true
+    PROG_PID=""
+}
+
 # Ends with the OK button, which must end the program at once and with status 0.
 beenden_mit_ok() {
     kein_fehlerfenster || fehler "unerwartetes Fehler-Fenster vor dem Beenden"
