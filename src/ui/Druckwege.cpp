@@ -3,9 +3,11 @@
 #include "Vorratsliste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLibrary>
 #include <QPagedPaintDevice>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -44,6 +46,21 @@ QString PdfDateiErfragen(QWidget* eltern, const QString& vorschlag) {
 }
 
 } // namespace
+
+QString Druckwege::PdfSpeichern(QWidget* eltern, const kapsolin::Vorratsliste& liste,
+                                kapsolin::Datumswert heute, const std::string& datendatei) const {
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (ordner.isEmpty()) {
+        ordner = QDir::homePath();
+    }
+    const QString vorschlag = ordner + '/' + QString::fromStdString(kapsolin::PdfDateiname(heute));
+    const QString pfad = PdfDateiWaehlen(eltern, vorschlag);
+    if (pfad.isEmpty()) {
+        return {};
+    }
+    return QString::fromStdString(
+        kapsolin::VorratslisteAlsPdf(liste, pfad.toStdString(), datendatei));
+}
 
 Druckwege SystemDruckwege() {
     return {SystemDrucken, PdfDateiErfragen};

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Datum.h"
+
 #include <QString>
 #include <functional>
+#include <string>
 
 class QWidget;
 class QPagedPaintDevice;
@@ -17,6 +20,12 @@ struct Druckwege {
     std::function<QString(QWidget* eltern, const kapsolin::Vorratsliste& liste)> Drucken;
     // The chosen file, empty when cancelled.
     std::function<QString(QWidget* eltern, const QString& vorschlag)> PdfDateiWaehlen;
+
+    // Asks where the list's PDF goes, proposing a file named for `heute` in the documents folder,
+    // and writes it there; the data file at `datendatei` is refused. Empty when written or
+    // cancelled, otherwise the reason.
+    QString PdfSpeichern(QWidget* eltern, const kapsolin::Vorratsliste& liste,
+                         kapsolin::Datumswert heute, const std::string& datendatei) const;
 };
 
 Druckwege SystemDruckwege();

@@ -2,12 +2,11 @@
 
 #include "Anfangsanzeige.h"
 #include "Barrierefreiheit.h"
-#include "Datendatei.h"
+#include "Datensitzung.h"
 #include "Dosis.h"
 #include "EinzeiligPruefer.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
-#include "Feldtext.h"
 #include "Kreis.h"
 #include "Meldungstext.h"
 #include "Packung.h"
@@ -24,7 +23,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
@@ -32,12 +30,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 using kapsolin::Ampelfarbe;
@@ -116,12 +112,12 @@ QIcon Programmsymbol() {
 } // namespace
 
 // The flags go to the constructor: set after setupUi they would re-create the finished window.
-TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, Druckwege druckwege,
-                               QWidget* parent)
+TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzung,
+                               Druckwege druckwege, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinMaxButtonsHint),
-      m_ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)),
-      m_datenordner(std::move(datenordner)), m_druckwege(std::move(druckwege)) {
+      m_ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)), m_sitzung(sitzung),
+      m_druckwege(std::move(druckwege)) {
     m_ui->setupUi(this);
     SchriftenSetzen(*m_ui);
     // The style draws a button's outline from its window colour: the buttons on the panels keep
@@ -140,28 +136,21 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, Druckwege
     MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
     auto* einzeilig = new EinzeiligPruefer(this);
+    m_zeilen.reserve(kapsolin::AnzahlZeilen);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const QString nr = QString::number(i);
-        Zeile& zeile = ZeileNr(i);
-        zeile.Edit_M = findChild<QLineEdit*>("Edit_M" + nr);
-        zeile.ListBox_M = findChild<QListWidget*>("ListBox_M" + nr);
-        zeile.Edit_Vorrat = findChild<QLineEdit*>("Edit_Vorrat" + nr);
-        zeile.Label_Tage = findChild<QLabel*>("Label_Tage" + nr);
-        zeile.Label_Datum = findChild<QLabel*>("Label_Datum" + nr);
-        zeile.Shape = findChild<Kreis*>("Shape" + nr);
-        zeile.Edit_M->setValidator(einzeilig);
-        zeile.Edit_Vorrat->setValidator(einzeilig);
-        // Values of any length: a cut value would be saved cut.
-        zeile.Edit_M->setMaxLength(std::numeric_limits<int>::max());
-        zeile.Edit_Vorrat->setMaxLength(std::numeric_limits<int>::max());
-        zeile.Edit_Vorrat->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(zeile.Edit_Vorrat, &QWidget::customContextMenuRequested, this,
+        const Fensterzeile& zeile = m_zeilen.emplace_back(this, i);
+        for (QLineEdit* feld : {zeile.Name(), zeile.Vorrat()}) {
+            feld->setValidator(einzeilig);
+            // Values of any length: a cut value would be saved cut.
+            feld->setMaxLength(std::numeric_limits<int>::max());
+            feld->installEventFilter(this);
+        }
+        zeile.Vorrat()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(zeile.Vorrat(), &QWidget::customContextMenuRequested, this,
                 [this, i](const QPoint& stelle) {
                     Abgesichert([this, i, stelle] { Edit_VorratKontextmenue(i, stelle); });
                 });
-        zeile.Edit_M->installEventFilter(this);
-        zeile.Edit_Vorrat->installEventFilter(this);
-        connect(zeile.ListBox_M, &QListWidget::itemSelectionChanged, this,
+        connect(zeile.Dosis(), &QListWidget::itemSelectionChanged, this,
                 [this, i] { Abgesichert([this, i] { ListBox_MSelectionChange(i); }); });
     }
     for (QPushButton* knopf :
@@ -187,23 +176,16 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, QString datenordner, Druckwege
 
 TForm_Kapsolin::~TForm_Kapsolin() = default;
 
+// Where no lock can be made, as on a read-only medium, the window still shows the list.
 bool TForm_Kapsolin::AlleinOeffnen() {
-    m_sperre = std::make_unique<kapsolin::Dateisperre>(
-        kapsolin::IniPfadImOrdner(m_datenordner.toStdString()));
-    switch (m_sperre->Sperren()) {
-    case kapsolin::Sperrergebnis::BereitsGeoeffnet:
-        // Without a parent: this window is never shown, and the box needs its own task-bar entry
-        // with the program's icon.
-        QApplication::setWindowIcon(windowIcon());
-        FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
-        return false;
-    case kapsolin::Sperrergebnis::OrdnerFehlt:
-        m_sperreNachholen = true;
-        return true;
-    default:
-        // Where no lock can be made, as on a read-only medium, the window still shows the list.
+    if (m_sitzung.Sperren() != kapsolin::Sperrergebnis::BereitsGeoeffnet) {
         return true;
     }
+    // Without a parent: this window is never shown, and the box needs its own task-bar entry
+    // with the program's icon.
+    QApplication::setWindowIcon(windowIcon());
+    FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
+    return false;
 }
 
 // Start-up runs once: on the first activation, or right after the first show where no window
@@ -243,9 +225,9 @@ bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
     }
     if (event->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-            if (objekt == ZeileNr(i).Edit_M) {
+            if (objekt == ZeileNr(i).Name()) {
                 Abgesichert([this, i] { Edit_MEnter(i); });
-            } else if (objekt == ZeileNr(i).Edit_Vorrat) {
+            } else if (objekt == ZeileNr(i).Vorrat()) {
                 Abgesichert([this, i] { Edit_VorratEnter(i); });
             }
         }
@@ -282,37 +264,30 @@ void TForm_Kapsolin::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm_Kapsolin::FormActivate() {
-    m_IniPfad = kapsolin::IniPfadImOrdner(m_datenordner.toStdString());
     m_Heute = m_uhr();
     m_HeuteText = kapsolin::DatumText(m_Heute);
     Beschriften(m_ui->Label_Datum, Text(m_HeuteText));
 
-    const kapsolin::DateiErgebnis geladen = kapsolin::DatenLaden(m_IniPfad, m_werte, &m_dateistand);
+    const kapsolin::DateiErgebnis geladen = m_sitzung.Laden(m_werte);
     if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
         FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
         ErsteBenutzungAnzeigen();
         return;
     }
     if (!geladen.Erledigt()) {
-        m_startLesefehler = true;
         LesefehlerAnzeigen();
         FehlerZeigen("Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund));
         return;
     }
 
     const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(m_werte, m_Heute);
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const auto index = static_cast<std::size_t>(i - 1);
-        FeldSetzen(ZeileNr(i).Edit_M, m_werte.Zeilen[index].Medikament);
-        DosisPositionSetzen(i, anfang.DosisPositionen[index]);
-        FeldSetzen(ZeileNr(i).Edit_Vorrat, m_werte.Zeilen[index].Vorrat);
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        m_zeilen[i].WerteZeigen(m_werte.Zeilen[i], anfang.DosisPositionen[i]);
     }
     Beschriften(m_ui->Label_Altdatum, Text(kapsolin::AnzeigeText(m_werte.LetztesDatum)));
     const kapsolin::AuswertungsErgebnis& auswertung = anfang.Auswertung;
     AuswertungZeigen(auswertung);
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        ZeileZeigen(i, anfang.Zeilen[static_cast<std::size_t>(i - 1)]);
-    }
+    ZeilenZeigen(anfang.Zeilen);
     const bool zeileGefuellt =
         std::any_of(m_werte.Zeilen.begin(), m_werte.Zeilen.end(),
                     [](const kapsolin::GespeicherteZeile& z) { return !z.Medikament.empty(); });
@@ -324,7 +299,7 @@ void TForm_Kapsolin::FormActivate() {
 }
 
 void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
-    m_ui->Button_Bearbeiten->click();
+    BearbeitenBeginnen();
     MitteilungSetzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_Bearbeitungsmodus = true;
@@ -335,10 +310,8 @@ void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
 // Nothing typed could ever be saved over a file that was not read: no control offers editing,
 // and the message line says why. "OK" still ends the program.
 void TForm_Kapsolin::LesefehlerAnzeigen() {
-    for (Zeile& zeile : m_zeilen) {
-        zeile.Edit_M->setEnabled(false);
-        zeile.ListBox_M->setEnabled(false);
-        zeile.Edit_Vorrat->setEnabled(false);
+    for (Fensterzeile& zeile : m_zeilen) {
+        zeile.Sperren();
     }
     for (QPushButton* knopf : {m_ui->Button_hoch, m_ui->Button_runter, m_ui->Button_Bearbeiten}) {
         knopf->setEnabled(false);
@@ -357,11 +330,18 @@ void TForm_Kapsolin::Button_BearbeitenClick() {
     }
 }
 
+// What a press of Bearbeiten in view mode does: a dose picked, an arrow clicked or a pack added
+// in view mode, and a start without a data file.
+void TForm_Kapsolin::BearbeitenBeginnen() {
+    if (!m_Bearbeitungsmodus) {
+        ModusAnzeigen(true);
+    }
+}
+
 // The look of edit mode, with the twenty fields writable, or of view mode.
 void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
-    for (Zeile& zeile : m_zeilen) {
-        zeile.Edit_M->setReadOnly(!bearbeiten);
-        zeile.Edit_Vorrat->setReadOnly(!bearbeiten);
+    for (Fensterzeile& zeile : m_zeilen) {
+        zeile.Schreibschuetzen(!bearbeiten);
     }
     m_ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
     const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
@@ -374,7 +354,7 @@ void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
 // mode with everything typed, and the saved values as they were.
 void TForm_Kapsolin::Speichern() {
     // What the unread file holds is not on the screen: writing would destroy it.
-    if (m_startLesefehler) {
+    if (m_sitzung.Lesefehler()) {
         FehlerZeigen("Kapsolin.ini konnte beim Start nicht gelesen werden und wird deshalb nicht "
                      "überschrieben.\r\nBitte das Programm beenden, die Datei reparieren oder "
                      "verschieben und das Programm neu starten.");
@@ -385,25 +365,18 @@ void TForm_Kapsolin::Speichern() {
     }
     kapsolin::GespeicherteWerte neu = m_werte;
     neu.Zeilen = BildschirmZeilen();
-    kapsolin::DateiErgebnis gespeichert = kapsolin::DatenSpeichern(
-        m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen(), &m_dateistand);
+    kapsolin::DateiErgebnis gespeichert = m_sitzung.Speichern(neu, m_HeuteText, false);
     if (gespeichert.Status == kapsolin::DateiStatus::Geaendert) {
         if (!TrotzdemSpeichern()) {
             return;
         }
-        gespeichert =
-            kapsolin::DatenSpeichern(m_IniPfad, neu, m_HeuteText, kapsolin::DatenordnerAnlegen());
+        gespeichert = m_sitzung.Speichern(neu, m_HeuteText, true);
     }
     // Written but not known to be on the disk: the file holds the new list all the same.
     const bool ungesichert = gespeichert.Status == kapsolin::DateiStatus::NichtGesichert;
     if (!gespeichert.Erledigt() && !ungesichert) {
         FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
         return;
-    }
-    m_dateistand = {true, kapsolin::Dateiinhalt(neu, m_HeuteText)};
-    if (m_sperreNachholen && m_sperre != nullptr) {
-        m_sperreNachholen = false;
-        m_sperre->Sperren();
     }
     ModusAnzeigen(false);
     m_werte = std::move(neu);
@@ -439,9 +412,8 @@ bool TForm_Kapsolin::TrotzdemSpeichern() {
 bool TForm_Kapsolin::Fehlerkontrolle() {
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen = BildschirmZeilen();
     // The box names each medication as its field shows it; an empty name stays empty.
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        zeilen[static_cast<std::size_t>(i - 1)].Medikament =
-            ZeileNr(i).Edit_M->text().toStdString();
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        zeilen[i].Medikament = m_zeilen[i].AngezeigterName().toStdString();
     }
     const std::string fehler = kapsolin::Eingabefehler(zeilen);
     if (fehler.empty()) {
@@ -477,9 +449,7 @@ void TForm_Kapsolin::Button_runterClick() {
 }
 
 void TForm_Kapsolin::ZeileVerschieben(int richtung) {
-    if (!m_Bearbeitungsmodus) {
-        m_ui->Button_Bearbeiten->click();
-    }
+    BearbeitenBeginnen();
     // Read once: the focus move below makes the neighbour current, and that must not count
     // as a second move in the same click.
     const int k = m_AktuelleZeile;
@@ -487,40 +457,16 @@ void TForm_Kapsolin::ZeileVerschieben(int richtung) {
     if (k < 1 || k > kapsolin::AnzahlZeilen || j < 1 || j > kapsolin::AnzahlZeilen) {
         return;
     }
-    if (ZeileNr(k).Edit_M->text().isEmpty()) {
+    if (!ZeileNr(k).Benannt()) {
         return;
     }
-    ZeilenTauschen(k, j);
-    QLineEdit* name = ZeileNr(j).Edit_M;
+    const Fensterzeile::Inhalt zeileK = ZeileNr(k).InhaltLesen();
+    const Fensterzeile::Inhalt zeileJ = ZeileNr(j).InhaltLesen();
+    ZeileNr(j).InhaltSetzen(zeileK);
+    ZeileNr(k).InhaltSetzen(zeileJ);
+    QLineEdit* name = ZeileNr(j).Name();
     name->setFocus(Qt::OtherFocusReason);
     name->deselect();
-}
-
-void TForm_Kapsolin::ZeilenTauschen(int k, int j) {
-    // Name and stock travel as bytes, so a name read from the file keeps its bytes in its new row.
-    struct Anzeige {
-        std::string name, dosis, vorrat;
-        QString tage, datum;
-        Ampelfarbe farbe;
-    };
-    const auto lesen = [this](int zeile) {
-        const Zeile& z = ZeileNr(zeile);
-        return Anzeige{FeldText(z.Edit_M),   GewaehlteDosis(zeile), FeldText(z.Edit_Vorrat),
-                       z.Label_Tage->text(), z.Label_Datum->text(), z.Shape->Fuellfarbe()};
-    };
-    const auto schreiben = [this](int zeile, const Anzeige& anzeige) {
-        Zeile& z = ZeileNr(zeile);
-        FeldSetzen(z.Edit_M, anzeige.name);
-        DosisPositionSetzen(zeile, kapsolin::DosisIndex(anzeige.dosis));
-        FeldSetzen(z.Edit_Vorrat, anzeige.vorrat);
-        z.Label_Tage->setText(anzeige.tage);
-        z.Label_Datum->setText(anzeige.datum);
-        z.Shape->FuellfarbeSetzen(anzeige.farbe);
-    };
-    const Anzeige zeileK = lesen(k);
-    const Anzeige zeileJ = lesen(j);
-    schreiben(j, zeileK);
-    schreiben(k, zeileJ);
 }
 
 void TForm_Kapsolin::Edit_MEnter(int zeile) {
@@ -535,29 +481,27 @@ void TForm_Kapsolin::ZeileMarkieren(int zeile) {
     m_AktuelleZeile = zeile;
     Einfaerben(m_ui->Panel_HochRunter, QPalette::Window, Ampelfarbe::clYellow);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Ampelfarbe farbe = i == zeile ? Ampelfarbe::clYellow : Ampelfarbe::clDefault;
-        Einfaerben(ZeileNr(i).Edit_M, QPalette::Base, farbe);
-        Einfaerben(ZeileNr(i).Edit_Vorrat, QPalette::Base, farbe);
+        ZeileNr(i).Markieren(i == zeile);
     }
 }
 
 // Only the user's pick of another dose in view mode switches to edit mode; the program's own
 // selections always match the saved dose or happen in edit mode.
 void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
-    const std::string gewaehlt = GewaehlteDosis(zeile);
+    const std::string gewaehlt = ZeileNr(zeile).GewaehlteDosis();
     if (gewaehlt == m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
-        gewaehlt == kapsolin::DosisWaehlen || m_Bearbeitungsmodus) {
+        gewaehlt == kapsolin::DosisWaehlen) {
         return;
     }
-    m_ui->Button_Bearbeiten->click();
+    BearbeitenBeginnen();
 }
 
 // The field's own menu, with "Packung hinzufügen…" on top where the row has a name.
 void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
-    QLineEdit* feld = ZeileNr(zeile).Edit_Vorrat;
+    QLineEdit* feld = ZeileNr(zeile).Vorrat();
     const std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
     QAction* packung = nullptr;
-    if (!ZeileNr(zeile).Edit_M->text().isEmpty()) {
+    if (ZeileNr(zeile).Benannt()) {
         QAction* erster = menue->actions().value(0);
         packung = new QAction("Packung hinzufügen…", menue.get());
         menue->insertAction(erster, packung);
@@ -572,9 +516,9 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 // Adds a bought pack to the stock as shown and enters edit mode as a dose pick does; days, date
 // and light follow with the save.
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
-    Zeile& z = ZeileNr(zeile);
-    const QString name = z.Edit_M->text();
-    const kapsolin::GeleseneZahl vorratZahl = kapsolin::ZahlLesen(FeldText(z.Edit_Vorrat));
+    Fensterzeile& z = ZeileNr(zeile);
+    const QString name = z.AngezeigterName();
+    const kapsolin::GeleseneZahl vorratZahl = kapsolin::ZahlLesen(z.Lesen().Vorrat);
     // Read as a number, such a stock would wrap around into a wrong one.
     if (vorratZahl.Ausserhalb) {
         FehlerZeigen("Der aktuelle Vorrat von " + name +
@@ -597,15 +541,13 @@ void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
         FehlerZeigen("Der Vorrat von " + name + " wäre mit dieser Packung zu groß.");
         return;
     }
-    FeldSetzen(z.Edit_Vorrat, kapsolin::DezimalText(*summe));
-    if (!m_Bearbeitungsmodus) {
-        m_ui->Button_Bearbeiten->click();
-    }
+    z.VorratSetzen(kapsolin::DezimalText(*summe));
+    BearbeitenBeginnen();
 }
 
 // Without the file's rows the list would be empty, which a doctor would read as no medication.
 bool TForm_Kapsolin::VorratslisteMoeglich() {
-    if (m_startLesefehler) {
+    if (m_sitzung.Lesefehler()) {
         FehlerZeigen("Kapsolin.ini konnte beim Start nicht gelesen werden.\r\nDie Vorratsliste "
                      "wäre leer und wird deshalb nicht ausgegeben.");
         return false;
@@ -627,24 +569,14 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
     if (!VorratslisteMoeglich()) {
         return;
     }
-    QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (ordner.isEmpty()) {
-        ordner = QDir::homePath();
-    }
-    const QString vorschlag = ordner + '/' + Text(kapsolin::PdfDateiname(m_Heute));
-    const QString pfad = m_druckwege.PdfDateiWaehlen(this, vorschlag);
-    if (pfad.isEmpty()) {
-        return;
-    }
-    const std::string grund =
-        kapsolin::VorratslisteAlsPdf(VorratslisteDesFensters(), pfad.toStdString(), m_IniPfad);
-    if (!grund.empty()) {
-        FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + Text(grund));
+    const QString grund =
+        m_druckwege.PdfSpeichern(this, VorratslisteDesFensters(), m_Heute, m_sitzung.IniPfad());
+    if (!grund.isEmpty()) {
+        FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + grund);
     }
 }
 
-// The list shows what the window shows, edits included; a row whose days are not figured yet
-// has no light.
+// The list shows what the window shows, edits included.
 kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
     kapsolin::Vorratsliste liste{.Heute = m_HeuteText,
                                  .Speicherdatum = m_ui->Label_Altdatum->text().toStdString(),
@@ -653,20 +585,10 @@ kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
                                  .TageVergangen = m_TageVergangen,
                                  .Ungespeichert = Ungespeichert(),
                                  .Zeilen = {}};
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
-        if (z.Edit_M->text().isEmpty()) {
-            continue;
+    for (const Fensterzeile& zeile : m_zeilen) {
+        if (std::optional<kapsolin::ListenZeile> listenzeile = zeile.Listenzeile()) {
+            liste.Zeilen.push_back(std::move(*listenzeile));
         }
-        const std::string dosis = GewaehlteDosis(i);
-        const std::string tage = z.Label_Tage->text().toStdString();
-        liste.Zeilen.push_back(
-            {.Name = z.Edit_M->text().toStdString(),
-             .Dosis = dosis.empty() ? std::string(kapsolin::DosisWaehlen) : dosis,
-             .Vorrat = z.Edit_Vorrat->text().toStdString(),
-             .Tage = tage,
-             .Datum = z.Label_Datum->text().toStdString(),
-             .Licht = kapsolin::ZahlAusText(tage) ? z.Shape->Fuellfarbe() : Ampelfarbe::clDefault});
     }
     return liste;
 }
@@ -674,13 +596,13 @@ kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
 // Whether the screen differs from what it shows for the saved values: an edited field, another
 // dose, a moved row.
 bool TForm_Kapsolin::Ungespeichert() const {
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
-        const kapsolin::GespeicherteZeile& gespeichert =
-            m_werte.Zeilen[static_cast<std::size_t>(i - 1)];
-        if (FeldText(z.Edit_M) != gespeichert.Medikament ||
-            FeldText(z.Edit_Vorrat) != gespeichert.Vorrat ||
-            kapsolin::DosisIndex(GewaehlteDosis(i)) != kapsolin::DosisIndex(gespeichert.Einnahme)) {
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        const kapsolin::GespeicherteZeile angezeigt = m_zeilen[i].Lesen();
+        const kapsolin::GespeicherteZeile& gespeichert = m_werte.Zeilen[i];
+        if (angezeigt.Medikament != gespeichert.Medikament ||
+            angezeigt.Vorrat != gespeichert.Vorrat ||
+            kapsolin::DosisIndex(angezeigt.Einnahme) !=
+                kapsolin::DosisIndex(gespeichert.Einnahme)) {
             return true;
         }
     }
@@ -689,8 +611,8 @@ bool TForm_Kapsolin::Ungespeichert() const {
 
 void TForm_Kapsolin::Auswertung() {
     std::array<std::string, kapsolin::AnzahlZeilen> dosen;
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        dosen[static_cast<std::size_t>(i - 1)] = GewaehlteDosis(i);
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        dosen[i] = m_zeilen[i].GewaehlteDosis();
     }
     AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum, dosen));
 }
@@ -704,43 +626,29 @@ void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergeb
 }
 
 void TForm_Kapsolin::VorratAnpassen() {
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        ZeileZeigen(i, kapsolin::VorratAnpassen(m_werte.Zeilen[static_cast<std::size_t>(i - 1)],
-                                                m_TageVergangen, m_Heute));
+    std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen> anzeigen;
+    for (std::size_t i = 0; i < anzeigen.size(); ++i) {
+        anzeigen[i] = kapsolin::VorratAnpassen(m_werte.Zeilen[i], m_TageVergangen, m_Heute);
     }
+    ZeilenZeigen(anzeigen);
 }
 
-void TForm_Kapsolin::ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzeige) {
-    Zeile& z = ZeileNr(zeile);
-    if (anzeige.Gefuellt) {
-        m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Vorrat = anzeige.Vorrat;
-        FeldSetzen(z.Edit_Vorrat, anzeige.Vorrat);
-        z.Label_Tage->setText(Text(anzeige.Tage));
-        z.Label_Datum->setText(Text(anzeige.Datum));
+// The stock update replaces the saved stock of every named row, then the rows show it.
+void TForm_Kapsolin::ZeilenZeigen(
+    const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen) {
+    for (std::size_t i = 0; i < anzeigen.size(); ++i) {
+        if (anzeigen[i].Gefuellt) {
+            m_werte.Zeilen[i].Vorrat = anzeigen[i].Vorrat;
+        }
+        m_zeilen[i].AnzeigeZeigen(anzeigen[i]);
     }
-    z.Shape->FuellfarbeSetzen(anzeige.Farbe);
-}
-
-std::string TForm_Kapsolin::GewaehlteDosis(int zeile) const {
-    const QList<QListWidgetItem*> gewaehlt =
-        m_zeilen[static_cast<std::size_t>(zeile - 1)].ListBox_M->selectedItems();
-    return gewaehlt.isEmpty() ? std::string() : gewaehlt.first()->text().toStdString();
-}
-
-// Selecting raises the list's selection-change handler at once, as a pick by the user would.
-void TForm_Kapsolin::DosisPositionSetzen(int zeile, int position) {
-    QListWidget* liste = ZeileNr(zeile).ListBox_M;
-    liste->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
-    liste->scrollToItem(liste->item(position), QAbstractItemView::PositionAtTop);
 }
 
 std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>
 TForm_Kapsolin::BildschirmZeilen() const {
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen;
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Zeile& z = m_zeilen[static_cast<std::size_t>(i - 1)];
-        zeilen[static_cast<std::size_t>(i - 1)] = {FeldText(z.Edit_M), GewaehlteDosis(i),
-                                                   FeldText(z.Edit_Vorrat)};
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        zeilen[i] = m_zeilen[i].Lesen();
     }
     return zeilen;
 }

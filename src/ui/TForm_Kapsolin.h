@@ -2,11 +2,9 @@
 
 #include "Ampelfarbe.h"
 #include "Auswertung.h"
-#include "Dateisperre.h"
-#include "Dateistand.h"
-#include "Datenpfad.h"
 #include "Datum.h"
 #include "Druckwege.h"
+#include "Fensterzeile.h"
 #include "GespeicherteWerte.h"
 #include "VorratAnpassen.h"
 
@@ -16,31 +14,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class Kreis;
 
 namespace kapsolin {
+class Datensitzung;
 struct Vorratsliste;
-}
+} // namespace kapsolin
 
 namespace Ui {
 class TForm_Kapsolin;
 }
 
 // The program's one window. Its handlers read the controls, call the supply model and the data
-// file, and write the results back into the controls.
+// session, and write the results back into the controls.
 class TForm_Kapsolin : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm_Kapsolin(
-        kapsolin::Uhr uhr = kapsolin::JetztLokal,
-        QString datenordner = QString::fromStdString(kapsolin::StandardDatenordner()),
-        Druckwege druckwege = SystemDruckwege(), QWidget* parent = nullptr);
+    // The window reads and saves its list through `sitzung`, which must outlive it.
+    TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzung,
+                   Druckwege druckwege = SystemDruckwege(), QWidget* parent = nullptr);
     ~TForm_Kapsolin() override;
 
     // Takes the data file for this window alone, for the window's whole life. False when another
@@ -55,21 +50,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The six controls of one row.
-    struct Zeile {
-        QLineEdit* Edit_M;
-        QListWidget* ListBox_M;
-        QLineEdit* Edit_Vorrat;
-        QLabel* Label_Tage;
-        QLabel* Label_Datum;
-        Kreis* Shape;
-    };
-
     void EinmalStarten();
     void FormActivate();
     void ErsteBenutzungAnzeigen();
     void LesefehlerAnzeigen();
     void Button_BearbeitenClick();
+    void BearbeitenBeginnen();
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
     bool TrotzdemSpeichern();
@@ -79,7 +65,6 @@ private:
     void Button_hochClick();
     void Button_runterClick();
     void ZeileVerschieben(int richtung);
-    void ZeilenTauschen(int k, int j);
     void Edit_MEnter(int zeile);
     void Edit_VorratEnter(int zeile);
     void ZeileMarkieren(int zeile);
@@ -94,35 +79,27 @@ private:
     void Auswertung();
     void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();
-    void ZeileZeigen(int zeile, const kapsolin::ZeilenAnzeige& anzeige);
+    void ZeilenZeigen(const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen);
 
-    Zeile& ZeileNr(int zeile) { return m_zeilen[static_cast<std::size_t>(zeile - 1)]; }
-    std::string GewaehlteDosis(int zeile) const;
-    void DosisPositionSetzen(int zeile, int position);
+    // Rows are numbered 1 to 10, as the window names their controls.
+    Fensterzeile& ZeileNr(int zeile) { return m_zeilen[static_cast<std::size_t>(zeile - 1)]; }
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> BildschirmZeilen() const;
     void FehlerZeigen(const QString& text);
     // Runs a handler so that nothing it throws escapes into the event loop.
     void Abgesichert(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::TForm_Kapsolin> m_ui;
-    std::array<Zeile, kapsolin::AnzahlZeilen> m_zeilen{};
+    std::vector<Fensterzeile> m_zeilen;
     kapsolin::Uhr m_uhr;
-    QString m_datenordner;
+    kapsolin::Datensitzung& m_sitzung;
     Druckwege m_druckwege;
     QAction* m_vorratslisteDrucken = nullptr;
     bool m_gestartet = false;
     int m_hinweisLinks = 0;
-    bool m_startLesefehler = false;
-    // The file as this window last read or wrote it; a save over another program's change asks.
-    kapsolin::Dateistand m_dateistand;
-    std::unique_ptr<kapsolin::Dateisperre> m_sperre;
-    // The data folder did not exist at start: the lock is taken once a save has made it.
-    bool m_sperreNachholen = false;
 
     kapsolin::GespeicherteWerte m_werte;
     kapsolin::Datumswert m_Heute = 0;
     std::string m_HeuteText;
-    std::string m_IniPfad;
     kapsolin::Datumswert m_Speicherdatum = 0;
     std::int32_t m_TageVergangen = 0;
     bool m_Bearbeitungsmodus = false;

@@ -1,4 +1,6 @@
 #include "Anwendung.h"
+#include "Datenpfad.h"
+#include "Datensitzung.h"
 #include "TForm_Kapsolin.h"
 
 #include <QApplication>
@@ -6,7 +8,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     AnwendungEinrichten();
-    TForm_Kapsolin Form_Kapsolin;
+    kapsolin::Datensitzung sitzung(kapsolin::IniPfadImOrdner(kapsolin::StandardDatenordner()),
+                                   kapsolin::DatenordnerAnlegen());
+    TForm_Kapsolin Form_Kapsolin(kapsolin::JetztLokal, sitzung);
     // One window per data file: the one that saved last would undo the other's saves.
     if (!Form_Kapsolin.AlleinOeffnen()) {
         return 0;

@@ -34,6 +34,6 @@ TEST_F(FensterTest, companionShowsForEveryRowWhatTheWindowShowsAtStart) {
         EXPECT_EQ(n, pruefung.Zeilen.size());
         EXPECT_EQ(Label("Label_Tage")->text().toStdString(),
                   std::to_string(pruefung.TageVergangen));
-        m_fenster.reset();
+        Beenden();
     }
 }

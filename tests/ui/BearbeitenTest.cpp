@@ -66,7 +66,7 @@ TEST_F(BearbeitenTest, pickingAnotherDoseInViewModeEntersEditMode) {
                   Dosis(fall.zeile)->item(fall.position));
         EXPECT_EQ(ImBearbeitungsmodus(), fall.bearbeiten);
         EXPECT_EQ(Bearbeitbar(), fall.bearbeiten);
-        m_fenster.reset();
+        Beenden();
     }
 }
 

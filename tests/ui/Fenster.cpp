@@ -1,5 +1,7 @@
 #include "Fenster.h"
 
+#include "Datenpfad.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -123,7 +125,7 @@ void BoxBeobachter::Pruefen() {
 }
 
 void FensterTest::TearDown() {
-    m_fenster.reset();
+    Beenden();
     for (QWidget* rest : QApplication::topLevelWidgets()) {
         rest->close();
     }
@@ -145,8 +147,20 @@ std::optional<std::string> FensterTest::DateiLesen() const {
 }
 
 void FensterTest::Erzeugen() {
+    ErzeugenIn(m_ordner.path());
+}
+
+void FensterTest::Beenden() {
+    m_fenster.reset();
+    m_sitzung.reset();
+}
+
+void FensterTest::ErzeugenIn(const QString& ordner) {
+    Beenden();
+    m_sitzung = std::make_unique<kapsolin::Datensitzung>(
+        kapsolin::IniPfadImOrdner(ordner.toStdString()), false);
     m_fenster =
-        std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, m_ordner.path(), m_druckwege);
+        std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, *m_sitzung, m_druckwege);
 }
 
 void FensterTest::Starten() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ampelfarbe.h"
+#include "Datensitzung.h"
 #include "Datum.h"
 #include "Dosis.h"
 #include "Kreis.h"
@@ -83,10 +84,15 @@ protected:
     QString IniPfad() const { return m_ordner.filePath("Kapsolin.ini"); }
 
     void Erzeugen();
+    // A window with a session of its own on the data file in `ordner`, as a start of the program
+    // makes them.
+    void ErzeugenIn(const QString& ordner);
     // Creates the window, shows it, waits until start-up has run and makes it the active window.
     void Starten();
     // The same for the window already created.
     void Zeigen();
+    // Ends the window and its session, as the program's end does: the lock goes with them.
+    void Beenden();
 
     template <typename T = QWidget> T* Element(const QString& name) const {
         T* element = m_fenster->findChild<T*>(name);
@@ -136,6 +142,7 @@ protected:
                           }};
     kapsolin::Datumswert m_heute =
         kapsolin::DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
+    std::unique_ptr<kapsolin::Datensitzung> m_sitzung;
     std::unique_ptr<TForm_Kapsolin> m_fenster;
 };
 

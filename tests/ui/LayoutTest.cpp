@@ -115,7 +115,7 @@ TEST_F(FensterTest, eachValueOfTheTopLineStandsJustAfterItsCaption) {
                 EXPECT_LT(wert->geometry().right(), Label(paar.danach)->x());
             }
         }
-        m_fenster.reset();
+        Beenden();
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(MehrereProgrammeTest, theWindowHoldsTheLockForItsWholeLife) {
 
     kapsolin::Dateisperre zweiterStart(IniPfad().toStdString());
     EXPECT_EQ(zweiterStart.Sperren(), kapsolin::Sperrergebnis::BereitsGeoeffnet);
-    m_fenster.reset();
+    Beenden();
     EXPECT_EQ(DateienImOrdner(), QStringList{"Kapsolin.ini"});
     EXPECT_EQ(zweiterStart.Sperren(), kapsolin::Sperrergebnis::Gesperrt);
 }
@@ -87,7 +87,7 @@ TEST_F(MehrereProgrammeTest, theWindowHoldsTheLockForItsWholeLife) {
 // exists there is nothing to lock, and the lock follows the first save after that.
 TEST_F(MehrereProgrammeTest, aMissingFolderIsLockedOnceTheFirstSaveHasMadeIt) {
     const QString ordner = m_ordner.filePath("Kapsolin");
-    m_fenster = std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, ordner);
+    ErzeugenIn(ordner);
     ASSERT_TRUE(m_fenster->AlleinOeffnen());
     EXPECT_FALSE(QFileInfo::exists(ordner));
     m_fenster->show();
@@ -115,7 +115,7 @@ TEST_F(MehrereProgrammeTest, aFolderWhereNoLockCanBeMadeDoesNotStopTheStart) {
     EXPECT_TRUE(m_beobachter.boxen.empty());
     Zeigen();
     EXPECT_EQ(Vorrat(1)->text(), "20");
-    m_fenster.reset();
+    Beenden();
     std::filesystem::permissions(m_ordner.path().toStdString(), std::filesystem::perms::owner_all);
 }
 
@@ -181,7 +181,7 @@ TEST_F(MehrereProgrammeTest, aSaveOverAnotherProgramsChangeAsksFirst) {
         Klicken("Button_Bearbeiten");
         EXPECT_EQ(m_beobachter.boxen.size(), 4u);
         EXPECT_FALSE(ImBearbeitungsmodus());
-        m_fenster.reset();
+        Beenden();
     }
 }
 
@@ -199,6 +199,6 @@ TEST_F(MehrereProgrammeTest, aFileThatStillHoldsTheSameListIsSavedWithoutAsking)
         Klicken("Button_Bearbeiten");
         EXPECT_TRUE(m_beobachter.boxen.empty());
         EXPECT_EQ(DateiLesen(), Getippt);
-        m_fenster.reset();
+        Beenden();
     }
 }

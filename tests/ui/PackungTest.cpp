@@ -83,7 +83,7 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
                   Zeilen({"LetztesDatum=10.03.2026", "Medikament3=Ramipril", "Einnahme3=1 tgl.",
                           "Vorrat3=" + fall.summe.toStdString()}));
         EXPECT_EQ(Tage(3)->text(), fall.summe);
-        m_fenster.reset();
+        Beenden();
     }
 }
 

@@ -221,7 +221,7 @@ TEST_F(SpeichernTest, failingRenameOrFlushIsAFailedSave) {
         EXPECT_EQ(Label("Label_Altdatum")->text(), "05.03.2026");
         EXPECT_EQ(Vorrat(1)->text(), "99");
         m_beobachter.boxen.clear();
-        m_fenster.reset();
+        Beenden();
     }
 }
 
@@ -361,7 +361,7 @@ TEST_F(SpeichernTest, aLongNameWithoutBlanksStaysReadableInTheBox) {
         EXPECT_LT(box.text.size(), name.size());
         // The name itself is kept whole.
         EXPECT_EQ(Name(1)->text(), name);
-        m_fenster.reset();
+        Beenden();
     }
     EXPECT_EQ(DateiLesen(), datei);
 }

@@ -164,7 +164,7 @@ TEST_F(FensterTest, unknownSavingDateDeductsNothingAndSaysSo) {
         EXPECT_EQ(Vorrat(1)->text(), fall.angezeigt);
         EXPECT_EQ(Tage(1)->text(), fall.angezeigt);
         EXPECT_EQ(Label("Label_Tage")->text(), "0");
-        m_fenster.reset();
+        Beenden();
     }
 }
 
@@ -254,8 +254,7 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             } else {
                 lesefehler.emplace(kapsolin::test::LesenGezaehlt(gelesen));
             }
-            m_fenster =
-                std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, eigenerOrdner.path());
+            ErzeugenIn(eigenerOrdner.path());
             m_fenster->show();
             ASSERT_TRUE(QTest::qWaitFor([this] { return !m_beobachter.boxen.empty(); }));
             lesefehler.reset();
@@ -306,7 +305,7 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
                 EXPECT_EQ(m_beobachter.boxen.size(), 1u);
                 EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Bearbeiten");
             }
-            m_fenster.reset();
+            Beenden();
         }
         if (fall.box != NichtGefunden) {
             EXPECT_EQ(kapsolin::test::Bestand(eigenerOrdner.path().toStdString()), vorher);

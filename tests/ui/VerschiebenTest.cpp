@@ -170,7 +170,7 @@ TEST_F(VerschiebenTest, clicksThatCannotMoveStillEnterEditMode) {
         Klicken(fall.knopf);
         EXPECT_TRUE(ImBearbeitungsmodus());
         EXPECT_EQ(ZeileLesen(1), vorher[0]);
-        m_fenster.reset();
+        Beenden();
     }
 }
 

@@ -1,0 +1,44 @@
+#include "Datensitzung.h"
+
+#include "Datendatei.h"
+
+#include <utility>
+
+namespace kapsolin {
+
+Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen)
+    : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen), m_sperre(m_iniPfad) {}
+
+Sperrergebnis Datensitzung::Sperren() {
+    const Sperrergebnis ergebnis = m_sperre.Sperren();
+    m_sperreNachholen = ergebnis == Sperrergebnis::OrdnerFehlt;
+    return ergebnis;
+}
+
+DateiErgebnis Datensitzung::Laden(GespeicherteWerte& werte) {
+    const DateiErgebnis geladen = DatenLaden(m_iniPfad, werte, &m_stand);
+    m_lesefehler = !geladen.Erledigt() && geladen.Status != DateiStatus::NichtVorhanden;
+    return geladen;
+}
+
+DateiErgebnis Datensitzung::Speichern(const GespeicherteWerte& werte, std::string_view heuteText,
+                                      bool trotzAenderung) {
+    if (m_lesefehler) {
+        return {DateiStatus::Fehler,
+                std::string(IniName) + " konnte beim Start nicht gelesen werden"};
+    }
+    const DateiErgebnis gespeichert = DatenSpeichern(m_iniPfad, werte, heuteText, m_ordnerAnlegen,
+                                                     trotzAenderung ? nullptr : &m_stand);
+    // Written but not known to be on the disk: the file holds the new list all the same.
+    if (!gespeichert.Erledigt() && gespeichert.Status != DateiStatus::NichtGesichert) {
+        return gespeichert;
+    }
+    m_stand = {true, Dateiinhalt(werte, heuteText)};
+    if (m_sperreNachholen) {
+        m_sperreNachholen = false;
+        m_sperre.Sperren();
+    }
+    return gespeichert;
+}
+
+} // namespace kapsolin

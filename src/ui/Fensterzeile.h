@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Ampelfarbe.h"
+#include "GespeicherteWerte.h"
+#include "VorratAnpassen.h"
+#include "Vorratsliste.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+class Kreis;
+
+// The controls of one row of the window: the name, the dose list, the stock, the days, the run-out
+// date and the light. It shows and reads the row; which values the row stands for is the
+// window's business.
+class Fensterzeile {
+public:
+    // Finds the row's controls by their names in the window description.
+    Fensterzeile(const QWidget* fenster, int nr);
+
+    QLineEdit* Name() const { return m_name; }
+    QListWidget* Dosis() const { return m_dosis; }
+    QLineEdit* Vorrat() const { return m_vorrat; }
+
+    // A name of blanks counts as a name.
+    bool Benannt() const;
+    // The name as the field shows it, for the boxes that name the medication.
+    QString AngezeigterName() const;
+
+    // The row as the screen holds it: name and stock as their bytes, the selected dose (empty
+    // when none is selected).
+    kapsolin::GespeicherteZeile Lesen() const;
+    std::string GewaehlteDosis() const;
+
+    // Saved values as read from the file, the dose at the list position the model gives for it.
+    void WerteZeigen(const kapsolin::GespeicherteZeile& werte, int dosisPosition);
+    // What the stock update gives: a named row shows its stock, days and date; every row its light.
+    void AnzeigeZeigen(const kapsolin::ZeilenAnzeige& anzeige);
+    // Selecting raises the list's selection-change handler at once, as a pick by the user would.
+    void DosisPositionSetzen(int position);
+    void VorratSetzen(const std::string& vorrat);
+
+    // The current row's two fields are yellow, the others have their ordinary look.
+    void Markieren(bool aktuell);
+    void Schreibschuetzen(bool schreibgeschuetzt);
+    // Nothing of the row can be edited or picked any more.
+    void Sperren();
+
+    // Everything the row shows, so that two rows can change places.
+    struct Inhalt {
+        std::string Name, Dosis, Vorrat;
+        QString Tage, Datum;
+        kapsolin::Ampelfarbe Licht;
+    };
+    Inhalt InhaltLesen() const;
+    void InhaltSetzen(const Inhalt& inhalt);
+
+    // The row as the printed list shows it; nothing for a row without a name. A row whose days
+    // are not figured yet has no light.
+    std::optional<kapsolin::ListenZeile> Listenzeile() const;
+
+private:
+    QLineEdit* m_name;
+    QListWidget* m_dosis;
+    QLineEdit* m_vorrat;
+    QLabel* m_tage;
+    QLabel* m_datum;
+    Kreis* m_licht;
+};
