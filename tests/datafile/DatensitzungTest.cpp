@@ -1,0 +1,126 @@
+// A window's session on its data file: what it read, what it wrote, and another program's
+// changes in between.
+
+#include "Datensitzung.h"
+
+#include "Datendatei.h"
+#include "TestHilfen.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace kapsolin;
+using namespace kapsolin::test;
+
+namespace {
+
+const std::string Gelesen = "LetztesDatum=01.02.2026\r\nMedikament1=Ramipril\r\nVorrat1=20\r\n";
+const std::string VonAnderen = "LetztesDatum=01.02.2026\r\nMedikament1=Ramipril\r\nVorrat1=111\r\n";
+
+GespeicherteWerte Getippt(const std::string& vorrat) {
+    GespeicherteWerte werte;
+    werte.Zeilen[0] = {"Ramipril", "1 tgl.", vorrat};
+    return werte;
+}
+
+// What another program does to the file while the session holds it.
+using Eingriff = std::function<void(const std::string& pfad)>;
+
+void Schreibt(const std::string& pfad, const std::string& inhalt) {
+    DateiSchreiben(AusUtf8(pfad), inhalt);
+}
+
+TEST(Datensitzung, aSaveAsksOnceAnotherProgramHasChangedCreatedOrDeletedTheFile) {
+    const struct {
+        const char* name;
+        std::optional<std::string> amAnfang; // none: no file when the session reads
+        bool zuvorGespeichert;               // the session saved once before the other program
+        Eingriff anderer;
+        bool geaendert;
+    } faelle[] = {
+        {"nobody else wrote", Gelesen, false, [](const std::string&) {}, false},
+        {"changed", Gelesen, false, [](const std::string& p) { Schreibt(p, VonAnderen); }, true},
+        {"deleted", Gelesen, false, [](const std::string& p) { fs::remove(AusUtf8(p)); }, true},
+        {"created where there was none", std::nullopt, false,
+         [](const std::string& p) { Schreibt(p, VonAnderen); }, true},
+        {"still none", std::nullopt, false, [](const std::string&) {}, false},
+        {"written again with the same bytes", Gelesen, false,
+         [](const std::string& p) { Schreibt(p, Gelesen); }, false},
+        {"changed only behind the end of the data", Gelesen, false,
+         [](const std::string& p) { Schreibt(p, Gelesen + "\x1A" + "Rest"); }, false},
+        {"changed after this session's own save", Gelesen, true,
+         [](const std::string& p) { Schreibt(p, VonAnderen); }, true},
+        {"left alone after this session's own save", Gelesen, true, [](const std::string&) {},
+         false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const TestOrdner ordner;
+        const std::string pfad = ordner.Datei("Kapsolin.ini");
+        if (fall.amAnfang) {
+            DateiSchreiben(AusUtf8(pfad), *fall.amAnfang);
+        }
+        Datensitzung sitzung(pfad, false);
+        GespeicherteWerte werte;
+        sitzung.Laden(werte);
+        if (fall.zuvorGespeichert) {
+            ASSERT_TRUE(sitzung.Speichern(Getippt("30"), "02.02.2026", false).Erledigt());
+        }
+        fall.anderer(pfad);
+        const auto vorher = Bestand(ordner.Pfad());
+
+        const DateiErgebnis ergebnis = sitzung.Speichern(Getippt("99"), "03.02.2026", false);
+        if (!fall.geaendert) {
+            EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+            EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Getippt("99"), "03.02.2026"));
+            continue;
+        }
+        EXPECT_EQ(ergebnis.Status, DateiStatus::Geaendert);
+        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+        // Insisting writes; from then on the session compares with what it wrote.
+        EXPECT_TRUE(sitzung.Speichern(Getippt("99"), "03.02.2026", true).Erledigt());
+        EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Getippt("99"), "03.02.2026"));
+        EXPECT_TRUE(sitzung.Speichern(Getippt("98"), "03.02.2026", false).Erledigt());
+    }
+}
+
+// What could not be read must not be written over: the user never saw it.
+TEST(Datensitzung, aFileUnreadableAtStartIsNeverWrittenOver) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    fs::create_directory(AusUtf8(pfad));
+    Datensitzung sitzung(pfad, false);
+    GespeicherteWerte werte;
+    EXPECT_EQ(sitzung.Laden(werte).Status, DateiStatus::Fehler);
+    EXPECT_TRUE(sitzung.Lesefehler());
+    const auto vorher = Bestand(ordner.Pfad());
+    for (const bool trotzAenderung : {false, true}) {
+        const DateiErgebnis ergebnis =
+            sitzung.Speichern(Getippt("99"), "03.02.2026", trotzAenderung);
+        EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+        EXPECT_EQ(ergebnis.Grund, "Kapsolin.ini konnte beim Start nicht gelesen werden");
+    }
+    EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+
+    Datensitzung ohneDatei(ordner.Datei("Neu.ini"), false);
+    EXPECT_EQ(ohneDatei.Laden(werte).Status, DateiStatus::NichtVorhanden);
+    EXPECT_FALSE(ohneDatei.Lesefehler());
+}
+
+// The installed program's folder is made by the first save; only then can the lock be taken.
+TEST(Datensitzung, aMissingFolderIsMadeByTheFirstSaveAndLockedFromThen) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin/Kapsolin.ini");
+    Datensitzung sitzung(pfad, true);
+    EXPECT_EQ(sitzung.Sperren(), Sperrergebnis::OrdnerFehlt);
+    GespeicherteWerte werte;
+    EXPECT_EQ(sitzung.Laden(werte).Status, DateiStatus::NichtVorhanden);
+
+    ASSERT_TRUE(sitzung.Speichern(Getippt("20"), "03.02.2026", false).Erledigt());
+    EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Getippt("20"), "03.02.2026"));
+    Dateisperre zweiterStart(pfad);
+    EXPECT_EQ(zweiterStart.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+}
+
+} // namespace
