@@ -1,13 +1,17 @@
 #include "Anwendung.h"
 
+#include "Symbolpunkte.h"
 #include "Version.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QStyle>
 #include <QTranslator>
 #include <QVariant>
@@ -53,6 +57,13 @@ void QtTexteDeutsch() {
     }
 }
 
+// The pixels are built into the program: no image file is read or decoded at start-up.
+QIcon Programmsymbol() {
+    const QImage bild(reinterpret_cast<const uchar*>(SymbolPunkte), SymbolBreite, SymbolHoehe,
+                      QImage::Format_ARGB32_Premultiplied);
+    return QIcon(QPixmap::fromImage(bild));
+}
+
 } // namespace
 
 void AnwendungEinrichten() {
@@ -63,6 +74,8 @@ void AnwendungEinrichten() {
     QCoreApplication* anwendung = QCoreApplication::instance();
     anwendung->setProperty("ProductVersion", QString::fromUtf8(kapsolin::ProductVersion));
     anwendung->setProperty("Comments", QString::fromUtf8(kapsolin::Comments));
+    // Every window and box of the program, the one saying it is already open included.
+    QApplication::setWindowIcon(Programmsymbol());
     QtTexteDeutsch();
     anwendung->installEventFilter(new KontextmenueTaste(anwendung));
 

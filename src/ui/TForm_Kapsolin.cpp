@@ -2,17 +2,16 @@
 
 #include "Anfangsanzeige.h"
 #include "Barrierefreiheit.h"
+#include "Boxen.h"
 #include "Datensitzung.h"
 #include "Dosis.h"
+#include "Eingabetaste.h"
 #include "EinzeiligPruefer.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
 #include "Kreis.h"
-#include "Meldungstext.h"
 #include "Packung.h"
 #include "PackungDialog.h"
-#include "Symbolpunkte.h"
-#include "VorratAnpassen.h"
 #include "Vorratsliste.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
@@ -20,16 +19,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QIcon>
-#include <QImage>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -49,17 +42,6 @@ const char* const HinweisLesefehler =
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-// Every box of the program has the caption "Fehler" and no icon.
-void FehlerboxZeigen(QWidget* eltern, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, eltern);
-    // Names come from the user: never read them as markup.
-    box.setTextFormat(Qt::PlainText);
-    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-    box.setText(
-        LangeWoerterKuerzen(text, label != nullptr ? label->fontMetrics() : box.fontMetrics()));
-    box.exec();
 }
 
 // Labels marked in the window description as sized to their text follow every new text.
@@ -102,13 +84,6 @@ void WerteNebenBeschriftungen(Ui::TForm_Kapsolin& ui) {
     }
 }
 
-// The pixels are built into the program: no image file is read or decoded at start-up.
-QIcon Programmsymbol() {
-    const QImage bild(reinterpret_cast<const uchar*>(SymbolPunkte), SymbolBreite, SymbolHoehe,
-                      QImage::Format_ARGB32_Premultiplied);
-    return QIcon(QPixmap::fromImage(bild));
-}
-
 } // namespace
 
 // The flags go to the constructor: set after setupUi they would re-create the finished window.
@@ -124,7 +99,6 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     // the ordinary one, so a coloured panel frames them without tinting their edge.
     Einfaerben(m_ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
     Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
-    setWindowIcon(Programmsymbol());
     BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here.
     move(350, 250);
@@ -153,9 +127,10 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
         connect(zeile.Dosis(), &QListWidget::itemSelectionChanged, this,
                 [this, i] { Abgesichert([this, i] { ListBox_MSelectionChange(i); }); });
     }
+    auto* eingabetaste = new Eingabetaste(this);
     for (QPushButton* knopf :
          {m_ui->Button_Bearbeiten, m_ui->Button_Ende, m_ui->Button_hoch, m_ui->Button_runter}) {
-        knopf->installEventFilter(this);
+        knopf->installEventFilter(eingabetaste);
     }
     connect(m_ui->Button_Bearbeiten, &QPushButton::clicked, this,
             [this] { Abgesichert([this] { Button_BearbeitenClick(); }); });
@@ -181,9 +156,7 @@ bool TForm_Kapsolin::AlleinOeffnen() {
     if (m_sitzung.Sperren() != kapsolin::Sperrergebnis::BereitsGeoeffnet) {
         return true;
     }
-    // Without a parent: this window is never shown, and the box needs its own task-bar entry
-    // with the program's icon.
-    QApplication::setWindowIcon(windowIcon());
+    // Without a parent: this window is never shown, and the box needs its own task-bar entry.
     FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
     return false;
 }
@@ -213,16 +186,6 @@ void TForm_Kapsolin::EinmalStarten() {
 }
 
 bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
-    // Return and the keypad's Enter press the focused button, as Space does. autoDefault would do
-    // the same, but the style then draws the focused button with the frame of a default button.
-    if (event->type() == QEvent::KeyPress) {
-        auto* knopf = qobject_cast<QPushButton*>(objekt);
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        if (knopf != nullptr && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
-            knopf->click();
-            return true;
-        }
-    }
     if (event->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
             if (objekt == ZeileNr(i).Name()) {
@@ -397,16 +360,9 @@ void TForm_Kapsolin::Speichern() {
 // Another program changed the file since this window read or wrote it. "Abbrechen" is the answer
 // that loses nothing: the other program's change stays, and so does everything typed here.
 bool TForm_Kapsolin::TrotzdemSpeichern() {
-    QMessageBox box(QMessageBox::NoIcon, "Fehler",
-                    "Kapsolin.ini wurde seit dem Start von einem anderen Programm geändert.",
-                    QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* trotzdem = box.addButton("Trotzdem speichern", QMessageBox::AcceptRole);
-    QPushButton* abbrechen = box.addButton("Abbrechen", QMessageBox::RejectRole);
-    box.setDefaultButton(abbrechen);
-    box.setEscapeButton(abbrechen);
-    box.exec();
-    return box.clickedButton() == trotzdem;
+    return FehlerboxFragen(this,
+                           "Kapsolin.ini wurde seit dem Start von einem anderen Programm geändert.",
+                           "Trotzdem speichern", "Abbrechen");
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
