@@ -10,10 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <limits>
 
 using kapsolin::Ampelfarbe;
 
-Fensterzeile::Fensterzeile(const QWidget* fenster, int nr) {
+Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig) {
     const QString n = QString::number(nr);
     m_name = fenster->findChild<QLineEdit*>("Edit_M" + n);
     m_dosis = fenster->findChild<QListWidget*>("ListBox_M" + n);
@@ -21,6 +22,12 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr) {
     m_tage = fenster->findChild<QLabel*>("Label_Tage" + n);
     m_datum = fenster->findChild<QLabel*>("Label_Datum" + n);
     m_licht = fenster->findChild<Kreis*>("Shape" + n);
+    for (QLineEdit* feld : {m_name, m_vorrat}) {
+        feld->setValidator(einzeilig);
+        // Values of any length: a cut value would be saved cut.
+        feld->setMaxLength(std::numeric_limits<int>::max());
+    }
+    m_vorrat->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 bool Fensterzeile::Benannt() const {

@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QValidator;
 class QWidget;
 class Kreis;
 
@@ -20,8 +21,9 @@ class Kreis;
 // window's business.
 class Fensterzeile {
 public:
-    // Finds the row's controls by their names in the window description.
-    Fensterzeile(const QWidget* fenster, int nr);
+    // Finds the row's controls by their names in the window description. Its two fields take one
+    // line of any length, checked by `einzeilig`; the stock field's menu is the window's to build.
+    Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig);
 
     QLineEdit* Name() const { return m_name; }
     QListWidget* Dosis() const { return m_dosis; }

@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
-#include <limits>
 #include <utility>
 
 using kapsolin::Ampelfarbe;
@@ -112,14 +111,9 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     auto* einzeilig = new EinzeiligPruefer(this);
     m_zeilen.reserve(kapsolin::AnzahlZeilen);
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Fensterzeile& zeile = m_zeilen.emplace_back(this, i);
-        for (QLineEdit* feld : {zeile.Name(), zeile.Vorrat()}) {
-            feld->setValidator(einzeilig);
-            // Values of any length: a cut value would be saved cut.
-            feld->setMaxLength(std::numeric_limits<int>::max());
-            feld->installEventFilter(this);
-        }
-        zeile.Vorrat()->setContextMenuPolicy(Qt::CustomContextMenu);
+        const Fensterzeile& zeile = m_zeilen.emplace_back(this, i, einzeilig);
+        zeile.Name()->installEventFilter(this);
+        zeile.Vorrat()->installEventFilter(this);
         connect(zeile.Vorrat(), &QWidget::customContextMenuRequested, this,
                 [this, i](const QPoint& stelle) {
                     Abgesichert([this, i, stelle] { Edit_VorratKontextmenue(i, stelle); });
