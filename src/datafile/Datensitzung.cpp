@@ -9,8 +9,13 @@ namespace kapsolin {
 Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen)
     : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen), m_sperre(m_iniPfad) {}
 
+void Datensitzung::SperrenBeginnen() {
+    m_sperrenLaeuft = std::async(std::launch::async, [this] { return m_sperre.Sperren(); });
+}
+
 Sperrergebnis Datensitzung::Sperren() {
-    const Sperrergebnis ergebnis = m_sperre.Sperren();
+    const Sperrergebnis ergebnis =
+        m_sperrenLaeuft.valid() ? m_sperrenLaeuft.get() : m_sperre.Sperren();
     m_sperreNachholen = ergebnis == Sperrergebnis::OrdnerFehlt;
     return ergebnis;
 }

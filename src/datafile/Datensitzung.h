@@ -5,6 +5,7 @@
 #include "Dateistand.h"
 #include "GespeicherteWerte.h"
 
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
 
     const std::string& IniPfad() const { return m_iniPfad; }
 
+    // Starts taking the lock on a thread of its own: Qt flushes a new lock file to the disk, a wait
+    // of milliseconds that building the window can hide. Sperren then gives its result.
+    void SperrenBeginnen();
     // Takes the lock. Where the folder does not exist yet, the lock follows the first save.
     Sperrergebnis Sperren();
 
@@ -40,6 +44,7 @@ private:
     std::string m_iniPfad;
     bool m_ordnerAnlegen;
     Dateisperre m_sperre;
+    std::future<Sperrergebnis> m_sperrenLaeuft;
     // The folder did not exist when the lock was asked for: it is taken once a save has made it.
     bool m_sperreNachholen = false;
     Dateistand m_stand;

@@ -123,4 +123,23 @@ TEST(Datensitzung, aMissingFolderIsMadeByTheFirstSaveAndLockedFromThen) {
     EXPECT_EQ(zweiterStart.Sperren(), Sperrergebnis::BereitsGeoeffnet);
 }
 
+// Begun on a thread while the window is built, the lock decides as it would at once.
+TEST(Datensitzung, aLockBegunAheadGivesTheSameAnswer) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    Datensitzung erste(pfad, false);
+    erste.SperrenBeginnen();
+    EXPECT_EQ(erste.Sperren(), Sperrergebnis::Gesperrt);
+    Datensitzung zweite(pfad, false);
+    zweite.SperrenBeginnen();
+    EXPECT_EQ(zweite.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+
+    Datensitzung ohneOrdner(ordner.Datei("Kapsolin/Kapsolin.ini"), true);
+    ohneOrdner.SperrenBeginnen();
+    EXPECT_EQ(ohneOrdner.Sperren(), Sperrergebnis::OrdnerFehlt);
+    ASSERT_TRUE(ohneOrdner.Speichern(Getippt("20"), "03.02.2026", false).Erledigt());
+    Dateisperre weitererStart(ordner.Datei("Kapsolin/Kapsolin.ini"));
+    EXPECT_EQ(weitererStart.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+}
+
 } // namespace
