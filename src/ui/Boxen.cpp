@@ -15,13 +15,18 @@ void FehlerboxZeigen(QWidget* eltern, const QString& text) {
     box.exec();
 }
 
-bool FehlerboxFragen(QWidget* eltern, const QString& text, const QString& ja, const QString& nein) {
+int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& knoepfe) {
     QMessageBox box(QMessageBox::NoIcon, "Fehler", text, QMessageBox::NoButton, eltern);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* jaKnopf = box.addButton(ja, QMessageBox::AcceptRole);
-    QPushButton* neinKnopf = box.addButton(nein, QMessageBox::RejectRole);
-    box.setDefaultButton(neinKnopf);
-    box.setEscapeButton(neinKnopf);
+    QList<QPushButton*> angeboten;
+    for (const QString& knopf : knoepfe) {
+        const bool letzter = angeboten.size() + 1 == knoepfe.size();
+        angeboten << box.addButton(knopf,
+                                   letzter ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    box.setDefaultButton(angeboten.constLast());
+    box.setEscapeButton(angeboten.constLast());
     box.exec();
-    return box.clickedButton() == jaKnopf;
+    const qsizetype gedrueckt = angeboten.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return gedrueckt < 0 ? static_cast<int>(knoepfe.size()) - 1 : static_cast<int>(gedrueckt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -8,6 +9,6 @@ class QWidget;
 // names come from the user and are never read as markup.
 void FehlerboxZeigen(QWidget* eltern, const QString& text);
 
-// The same box asking: true when the user pressed `ja`. `nein` is the default and the answer of
-// Escape, so a hasty key loses nothing.
-bool FehlerboxFragen(QWidget* eltern, const QString& text, const QString& ja, const QString& nein);
+// The same box asking: the position in `knoepfe` of the button the user pressed. The last one is
+// the default and the answer of Escape, so a hasty key loses nothing.
+int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& knoepfe);

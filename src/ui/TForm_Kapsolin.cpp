@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
@@ -224,7 +225,11 @@ void TForm_Kapsolin::FormActivate() {
     m_Heute = m_uhr();
     m_HeuteText = kapsolin::DatumText(m_Heute);
     Beschriften(m_ui->Label_Datum, Text(m_HeuteText));
+    DateiAnzeigen();
+}
 
+// Reads the data file and shows it in view mode, or the first use or the read error.
+void TForm_Kapsolin::DateiAnzeigen() {
     const kapsolin::DateiErgebnis geladen = m_sitzung.Laden(m_werte);
     if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
         FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
@@ -324,10 +329,18 @@ void TForm_Kapsolin::Speichern() {
     neu.Zeilen = BildschirmZeilen();
     kapsolin::DateiErgebnis gespeichert = m_sitzung.Speichern(neu, m_HeuteText, false);
     if (gespeichert.Status == kapsolin::DateiStatus::Geaendert) {
-        if (!TrotzdemSpeichern()) {
+        // A deleted file has nothing to show again.
+        const bool geloescht = !QFileInfo::exists(QString::fromStdString(m_sitzung.IniPfad()));
+        switch (AenderungFragen(Text(gespeichert.Grund), !geloescht)) {
+        case Antwort::Abbrechen:
             return;
+        case Antwort::NeuLaden:
+            NeuLaden();
+            return;
+        case Antwort::TrotzdemSpeichern:
+            gespeichert = m_sitzung.Speichern(neu, m_HeuteText, true);
+            break;
         }
-        gespeichert = m_sitzung.Speichern(neu, m_HeuteText, true);
     }
     // Written but not known to be on the disk: the file holds the new list all the same.
     const bool ungesichert = gespeichert.Status == kapsolin::DateiStatus::NichtGesichert;
@@ -353,10 +366,26 @@ void TForm_Kapsolin::Speichern() {
 
 // Another program changed the file since this window read or wrote it. "Abbrechen" is the answer
 // that loses nothing: the other program's change stays, and so does everything typed here.
-bool TForm_Kapsolin::TrotzdemSpeichern() {
-    return FehlerboxFragen(this,
-                           "Kapsolin.ini wurde seit dem Start von einem anderen Programm geändert.",
-                           "Trotzdem speichern", "Abbrechen");
+TForm_Kapsolin::Antwort TForm_Kapsolin::AenderungFragen(const QString& grund, bool neuLadbar) {
+    if (!neuLadbar) {
+        return FehlerboxFragen(this, grund, {"Trotzdem speichern", "Abbrechen"}) == 0
+                   ? Antwort::TrotzdemSpeichern
+                   : Antwort::Abbrechen;
+    }
+    const int antwort = FehlerboxFragen(
+        this,
+        grund + "\r\n„Neu laden“ zeigt die Datei, wie sie jetzt ist; was hier eingegeben und "
+                "nicht gespeichert wurde, geht dabei verloren.",
+        {"Trotzdem speichern", "Neu laden", "Abbrechen"});
+    return std::array{Antwort::TrotzdemSpeichern, Antwort::NeuLaden,
+                      Antwort::Abbrechen}[static_cast<std::size_t>(antwort)];
+}
+
+// The file as another program left it, in view mode; what was typed here is dropped.
+void TForm_Kapsolin::NeuLaden() {
+    m_werte = {};
+    ModusAnzeigen(false);
+    DateiAnzeigen();
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {

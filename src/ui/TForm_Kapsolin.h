@@ -52,13 +52,16 @@ protected:
 private:
     void EinmalStarten();
     void FormActivate();
+    void DateiAnzeigen();
+    void NeuLaden();
     void ErsteBenutzungAnzeigen();
     void LesefehlerAnzeigen();
     void Button_BearbeitenClick();
     void BearbeitenBeginnen();
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
-    bool TrotzdemSpeichern();
+    enum class Antwort { TrotzdemSpeichern, NeuLaden, Abbrechen };
+    Antwort AenderungFragen(const QString& grund, bool neuLadbar);
     bool Fehlerkontrolle();
     void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();

@@ -13,7 +13,13 @@
 
 namespace {
 
-const QString Geaendert = "Kapsolin.ini wurde seit dem Start von einem anderen Programm geändert.";
+const QString Geaendert =
+    "Kapsolin.ini wurde seit dem Öffnen oder letzten Speichern von einem anderen Programm geändert."
+    "\r\n„Neu laden“ zeigt die Datei, wie sie jetzt ist; was hier eingegeben und nicht "
+    "gespeichert wurde, geht dabei verloren.";
+const QString Geloescht =
+    "Kapsolin.ini wurde seit dem Öffnen oder letzten Speichern von einem anderen Programm gelöscht.";
+const QStringList DreiKnoepfe{"Trotzdem speichern", "Neu laden", "Abbrechen"};
 
 const std::string Gelesen =
     Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
@@ -124,10 +130,12 @@ TEST_F(MehrereProgrammeTest, aSaveOverAnotherProgramsChangeAsksFirst) {
         const char* name;
         std::optional<std::string> vorher;  // the file at start; none: first use
         std::optional<std::string> nachher; // what the other program leaves; none: deleted
+        QString text;
+        QStringList knoepfe; // a deleted file has nothing to load again
     } faelle[] = {
-        {"changed", Gelesen, VonAnderen},
-        {"deleted", Gelesen, std::nullopt},
-        {"made while a first use was open", std::nullopt, VonAnderen},
+        {"changed", Gelesen, VonAnderen, Geaendert, DreiKnoepfe},
+        {"deleted", Gelesen, std::nullopt, Geloescht, {"Trotzdem speichern", "Abbrechen"}},
+        {"made while a first use was open", std::nullopt, VonAnderen, Geaendert, DreiKnoepfe},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -157,9 +165,9 @@ TEST_F(MehrereProgrammeTest, aSaveOverAnotherProgramsChangeAsksFirst) {
             ASSERT_EQ(m_beobachter.boxen.size(), static_cast<std::size_t>(versuch + 1));
             const GezeigteBox& box = m_beobachter.boxen.back();
             EXPECT_EQ(box.titel, "Fehler");
-            EXPECT_EQ(box.text, Geaendert);
+            EXPECT_EQ(box.text, fall.text);
             EXPECT_TRUE(box.ohneSymbol);
-            EXPECT_EQ(box.knopftexte, (QStringList{"Trotzdem speichern", "Abbrechen"}));
+            EXPECT_EQ(box.knopftexte, fall.knoepfe);
             EXPECT_EQ(box.standardknopf, "Abbrechen");
             EXPECT_EQ(box.escapeknopf, "Abbrechen");
             EXPECT_EQ(DateiLesen(), anderer);
@@ -183,6 +191,35 @@ TEST_F(MehrereProgrammeTest, aSaveOverAnotherProgramsChangeAsksFirst) {
         EXPECT_FALSE(ImBearbeitungsmodus());
         Beenden();
     }
+}
+
+// "Neu laden" drops what was typed and shows the other program's list as the start would, in
+// view mode; nothing is written.
+TEST_F(MehrereProgrammeTest, reloadingShowsTheOtherProgramsListAndDropsTheTyping) {
+    DateiSchreiben(Gelesen);
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Eintippen(Name(1), "Ramipril neu");
+    Eintippen(Vorrat(1), "99");
+    AnderesProgrammSchreibt(VonAnderen);
+    m_beobachter.boxen.clear();
+    m_beobachter.boxAntworten = {QString("Neu laden")};
+    Klicken("Button_Bearbeiten");
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].knopftexte, DreiKnoepfe);
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    EXPECT_FALSE(Bearbeitbar());
+    EXPECT_EQ(Name(1)->text(), "Ramipril");
+    EXPECT_EQ(Vorrat(1)->text(), "111");
+    EXPECT_EQ(Tage(1)->text(), "111");
+    EXPECT_EQ(DateiLesen(), VonAnderen);
+
+    // The list loaded again is what the next save compares with: it asks nothing.
+    Klicken("Button_Bearbeiten");
+    Eintippen(Vorrat(1), "99");
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(DateiLesen(), Getippt);
 }
 
 // The same bytes written again, or bytes behind the end-of-data byte, which no reader takes: the
