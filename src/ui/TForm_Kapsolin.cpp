@@ -9,6 +9,7 @@
 #include "EinzeiligPruefer.h"
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
+#include "Fensterstelle.h"
 #include "Kreis.h"
 #include "Packung.h"
 #include "PackungDialog.h"
@@ -24,6 +25,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -32,6 +34,12 @@
 using kapsolin::Ampelfarbe;
 
 namespace {
+
+// The window's place in the design, kept where the whole window fits on the screen.
+constexpr QPoint Entwurfsstelle(350, 250);
+// Room for the frame a window manager adds, which is known only once the window is shown: a title
+// bar and borders as wide as Windows draws them at 150 %.
+constexpr QSize Rahmenzuschlag(16, 40);
 
 const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
@@ -100,8 +108,8 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     Einfaerben(m_ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
     Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     BedienelementeBenennen(this);
-    // uic applies only the size of a top-level window; its place is set here.
-    move(350, 250);
+    // uic applies only the size of a top-level window; its place is set here, on the screen.
+    move(SichtbareStelle(Entwurfsstelle, size() + Rahmenzuschlag, screen()->availableGeometry()));
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
@@ -177,6 +185,10 @@ void TForm_Kapsolin::EinmalStarten() {
         return;
     }
     m_gestartet = true;
+    // Only once the window is shown is the frame known that the window manager puts around it.
+    const QRect rahmen = frameGeometry();
+    move(pos() + SichtbareStelle(rahmen.topLeft(), rahmen.size(), screen()->availableGeometry()) -
+         rahmen.topLeft());
     Abgesichert([this] { FormActivate(); });
 }
 

@@ -1,8 +1,10 @@
 #include "Fenster.h"
+#include "Fensterstelle.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
+#include <QScreen>
 #include <limits>
 
 using kapsolin::Ampelfarbe;
@@ -13,7 +15,10 @@ TEST_F(FensterTest, windowHasItsFixedSizePlaceAndCaption) {
     EXPECT_EQ(m_fenster->size(), QSize(737, 507));
     EXPECT_EQ(m_fenster->minimumSize(), QSize(737, 507));
     EXPECT_EQ(m_fenster->maximumSize(), QSize(737, 507));
-    EXPECT_EQ(m_fenster->pos(), QPoint(350, 250));
+    // The design's place, where the whole window fits on the screen.
+    const QRect verfuegbar = m_fenster->screen()->availableGeometry();
+    EXPECT_EQ(m_fenster->pos(),
+              SichtbareStelle({350, 250}, m_fenster->size() + QSize(16, 40), verfuegbar));
     EXPECT_EQ(m_fenster->windowTitle(), "Wie lange komme ich mit meinen Kapsolin aus ?");
     const Qt::WindowFlags flags = m_fenster->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -32,6 +37,29 @@ TEST_F(FensterTest, windowHasItsFixedSizePlaceAndCaption) {
     EXPECT_EQ(qApp->property("ProductVersion").toString(), "1.1 vom 15.10.2025");
     EXPECT_EQ(qApp->property("Comments").toString(),
               "Programm zum Beobachten des Medikamentenvorrats");
+}
+
+TEST(Fensterstelle, keepsThePlaceWhereTheWindowFitsElseMovesItInTopLeftFirst) {
+    const QSize fenster(737, 507);
+    const struct {
+        const char* name;
+        QRect verfuegbar;
+        QPoint stelle;
+    } faelle[] = {
+        {"fits", {0, 0, 1920, 1040}, {350, 250}},
+        {"fits exactly", {0, 0, 1087, 757}, {350, 250}},
+        {"one pixel too far right", {0, 0, 1086, 757}, {349, 250}},
+        {"one pixel too low", {0, 0, 1087, 756}, {350, 249}},
+        {"1280 x 720 less a task bar of 40", {0, 0, 1280, 680}, {350, 173}},
+        {"1024 x 768", {0, 0, 1024, 768}, {287, 250}},
+        {"above the available area", {0, 300, 1024, 600}, {287, 300}},
+        {"a second screen to the left", {-1280, 0, 1280, 1024}, {-737, 250}},
+        {"smaller than the window", {0, 30, 640, 450}, {0, 30}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(SichtbareStelle({350, 250}, fenster, fall.verfuegbar), fall.stelle);
+    }
 }
 
 TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
