@@ -68,7 +68,7 @@ DEINSTALLATION='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kapsoli
 ANMELDUNG='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 
 reg_wert() { # KEY NAME: the value's data as "TYPE DATA", nothing where it is missing
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    { wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
         sed -n "s/^    $2    \\(REG_[A-Z_]*\\)    /\\1 /p"
 }
 
@@ -137,8 +137,8 @@ anmeldung_pruefen() {
     fi
     [[ $wert == "REG_SZ \"$PROGRAMME_WIN\\kapsolin-pruefen-anmeldung.exe\"" ]] ||
         fehler "die Vorratsprüfung bei der Anmeldung ist nicht eingetragen: [$wert]"
-    x86_64-w64-mingw32-objdump -p "$PROGRAMME/kapsolin-pruefen-anmeldung.exe" |
-        grep -q '^Subsystem.*(Windows GUI)' ||
+    [[ $(x86_64-w64-mingw32-objdump -p "$PROGRAMME/kapsolin-pruefen-anmeldung.exe") == \
+        *$'\nSubsystem\t\t00000002\t(Windows GUI)\n'* ]] ||
         fehler "kapsolin-pruefen-anmeldung.exe öffnet eine Konsole (kein GUI-Subsystem)"
 }
 
@@ -155,11 +155,12 @@ verknuepfung_lesen
 [[ ${VERKNUEPFUNG[symbol]:-} == "$PROGRAMME_WIN\\Kapsolin.exe" && ${VERKNUEPFUNG[symbolnummer]} == 0 ]] ||
     fehler "der Eintrag im Startmenü zeigt nicht das Symbol des Programms: ${VERKNUEPFUNG[symbol]:-}"
 # The icon and version resource the entry shows are the program's own.
-x86_64-w64-mingw32-objdump -h "$PROGRAMME/Kapsolin.exe" | grep -q '\.rsrc' ||
+[[ $(x86_64-w64-mingw32-objdump -h "$PROGRAMME/Kapsolin.exe") == *' .rsrc '* ]] ||
     fehler "Kapsolin.exe hat keine Ressourcen"
-strings -el "$PROGRAMME/Kapsolin.exe" | grep -q -x 'Programm zum Beobachten des Medikamentenvorrats' ||
+zeichenketten=$(strings -el "$PROGRAMME/Kapsolin.exe")
+[[ $zeichenketten == *$'\nProgramm zum Beobachten des Medikamentenvorrats\n'* ]] ||
     fehler "Kapsolin.exe hat keine Versionsangaben"
-version=$(strings -el "$PROGRAMME/Kapsolin.exe" | grep -A1 -x FileVersion | tail -n1)
+version=$(grep -A1 -x FileVersion <<<"$zeichenketten" | tail -n1)
 declare -A APPS=(
     [DisplayName]="REG_SZ Kapsolin"
     [DisplayVersion]="REG_SZ $version"

@@ -59,6 +59,8 @@ LIESMICH=$ORDNER/LIESMICH.txt
 [[ $(head -c 3 "$LIESMICH") == $'\xef\xbb\xbf' ]] ||
     fehler "LIESMICH.txt beginnt nicht mit der UTF-8-Marke"
 grep -q Sichern "$LIESMICH" || fehler "LIESMICH.txt sagt nicht, wie man sichert"
+grep -q -F 'Kapsolin.ini aus dem Ordner der Zip-Fassung' "$LIESMICH" ||
+    fehler "LIESMICH.txt sagt nicht, wie die Liste in die installierte Form kommt"
 if grep -q -v $'\r$' "$LIESMICH"; then
     fehler "LIESMICH.txt hat Zeilen ohne CR LF: $(grep -c -v $'\r$' "$LIESMICH")"
 fi
