@@ -48,6 +48,8 @@ VIFileVersion "${VERSION}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/seitenbild.bmp"
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/seitenbild.bmp"
 !define MUI_ABORTWARNING
+; The description below the list leaves the list room for "Vorratsprüfung bei der Anmeldung".
+!define MUI_COMPONENTSPAGE_SMALLDESC
 
 !define MUI_WELCOMEPAGE_TEXT "Dieser Assistent installiert Kapsolin ${VERSION} für Sie allein, \
 ohne Administratorrechte, in Ihr Benutzerprofil.$\r$\n$\r$\nIhre Liste der Medikamente liegt \
@@ -67,10 +69,10 @@ der Medikamente ($APPDATA\Kapsolin\Kapsolin.ini) bleibt erhalten."
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Kapsolin ist entfernt"
 !define MUI_FINISHPAGE_TEXT "Kapsolin, sein Eintrag im Startmenü und die Vorratsprüfung bei der \
-Anmeldung sind entfernt.$\r$\n$\r$\nIhre Liste der Medikamente ist NICHT gelöscht. Sie liegt \
-weiter in$\r$\n$APPDATA\Kapsolin\Kapsolin.ini$\r$\nund gilt wieder, wenn Sie Kapsolin erneut \
-installieren. Brauchen Sie sie nicht mehr, löschen Sie den Ordner$\r$\n$APPDATA\Kapsolin$\r$\n\
-selbst."
+Anmeldung sind entfernt.$\r$\n$\r$\nIhre Liste der Medikamente ist NICHT gelöscht. Sie bleibt \
+in$\r$\n$APPDATA\Kapsolin\Kapsolin.ini$\r$\nund gilt wieder, wenn Sie Kapsolin erneut \
+installieren. Brauchen Sie sie nicht mehr, löschen Sie diesen Ordner selbst:$\r$\n\
+$APPDATA\Kapsolin"
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "German"
