@@ -111,7 +111,7 @@ verknuepfung_lesen() {
 los() {
     [[ -n $PROG_PID ]] || wine_beenden
     (cd "$(unix_pfad "${VERKNUEPFUNG[arbeitsordner]}")" &&
-        mit_datum "$1" wine "${VERKNUEPFUNG[ziel]}" ${VERKNUEPFUNG[argumente]}) >"$PROTOKOLL" 2>&1 &
+        mit_datum "$1" wine "${VERKNUEPFUNG[ziel]}") >"$PROTOKOLL" 2>&1 &
 }
 
 erwartet() { printf '%s\r\n' "$@" >"$ERWARTET"; }
@@ -150,10 +150,11 @@ szenario installieren
 einrichten || fehler "das Setup endete mit Status $?: $(cat "$ARBEIT/setup.log")"
 programm_pruefen
 verknuepfung_lesen
-[[ ${VERKNUEPFUNG[ziel]} == "$PROGRAMME_WIN\\Kapsolin.exe" ]] ||
-    fehler "der Eintrag im Startmenü startet ${VERKNUEPFUNG[ziel]:-nichts}"
-[[ ${VERKNUEPFUNG[symbol]:-} == "$PROGRAMME_WIN\\Kapsolin.exe" && ${VERKNUEPFUNG[symbolnummer]} == 0 ]] ||
-    fehler "der Eintrag im Startmenü zeigt nicht das Symbol des Programms: ${VERKNUEPFUNG[symbol]:-}"
+ziel="${VERKNUEPFUNG[ziel]:-} ${VERKNUEPFUNG[argumente]:-}"
+[[ $ziel == "$PROGRAMME_WIN\\Kapsolin.exe " ]] || fehler "der Eintrag im Startmenü startet [$ziel]"
+symbol="${VERKNUEPFUNG[symbol]:-},${VERKNUEPFUNG[symbolnummer]}"
+[[ $symbol == "$PROGRAMME_WIN\\Kapsolin.exe,0" ]] ||
+    fehler "der Eintrag im Startmenü zeigt nicht das Symbol des Programms: $symbol"
 # The icon and version resource the entry shows are the program's own.
 [[ $(x86_64-w64-mingw32-objdump -h "$PROGRAMME/Kapsolin.exe") == *' .rsrc '* ]] ||
     fehler "Kapsolin.exe hat keine Ressourcen"
@@ -173,7 +174,8 @@ declare -A APPS=(
 )
 for name in "${!APPS[@]}"; do
     wert=$(reg_wert "$DEINSTALLATION" "$name")
-    [[ $wert == "${APPS[$name]}" ]] || fehler "Apps-Eintrag $name ist [$wert], erwartet [${APPS[$name]}]"
+    [[ $wert == "${APPS[$name]}" ]] ||
+        fehler "Apps-Eintrag $name ist [$wert], erwartet [${APPS[$name]}]"
 done
 groesse=$(reg_wert "$DEINSTALLATION" EstimatedSize)
 groesse_kb=$(($(cut -d' ' -f2 <<<"$groesse")))
