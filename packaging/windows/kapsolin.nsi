@@ -45,6 +45,11 @@ VIFileVersion "${VERSION}"
 
 !define MUI_ICON "${SYMBOL}"
 !define MUI_UNICON "${SYMBOL}"
+; The first and last pages show the program's icon instead of NSIS's picture. seitenbild.bmp was
+; made once from packaging/kapsolin.svg, in the 164x314 pixels and the BMP form these pages take:
+;   rsvg-convert -w 128 -h 128 packaging/kapsolin.svg -o symbol.png
+;   convert -size 164x314 xc:white symbol.png -gravity north -geometry +0+48 -composite \
+;       -type TrueColor BMP3:packaging/windows/seitenbild.bmp
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/seitenbild.bmp"
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/seitenbild.bmp"
 !define MUI_ABORTWARNING
