@@ -59,6 +59,8 @@ LIESMICH=$ORDNER/LIESMICH.txt
 [[ $(head -c 3 "$LIESMICH") == $'\xef\xbb\xbf' ]] ||
     fehler "LIESMICH.txt beginnt nicht mit der UTF-8-Marke"
 grep -q Sichern "$LIESMICH" || fehler "LIESMICH.txt sagt nicht, wie man sichert"
+grep -q -F 'Kapsolin.ini aus dem Ordner der Zip-Fassung' "$LIESMICH" ||
+    fehler "LIESMICH.txt sagt nicht, wie die Liste in die installierte Form kommt"
 if grep -q -v $'\r$' "$LIESMICH"; then
     fehler "LIESMICH.txt hat Zeilen ohne CR LF: $(grep -c -v $'\r$' "$LIESMICH")"
 fi
@@ -215,6 +217,16 @@ melder_status=0
 wait "$MELDER_PID" || melder_status=$?
 ((melder_status == 1)) ||
     fehler "--benachrichtigen endete mit $melder_status statt 1: $(cat "$ARBEIT/melden.log")"
+# The starter for the Startup folder does the same without a console, from the file beside it.
+wine_beenden
+(cd "$ARBEIT" && mit_datum 2027-02-20 wine "$ORDNER/kapsolin-pruefen-anmeldung.exe") \
+    >"$ARBEIT/melden.log" 2>&1 &
+MELDER_PID=$!
+warte_bis "$FRIST" tray_da || fehler "kapsolin-pruefen-anmeldung.exe zeigt kein Symbol"
+warte_bis "$FRIST" melder_beendet || fehler "kapsolin-pruefen-anmeldung.exe endet nicht"
+melder_status=0
+wait "$MELDER_PID" || melder_status=$?
+((melder_status == 1)) || fehler "kapsolin-pruefen-anmeldung.exe endete mit $melder_status statt 1"
 nur_dateien Kapsolin.ini
 bestanden
 

@@ -1,0 +1,290 @@
+#!/usr/bin/env bash
+# The installed Windows program as its users get it: the setup run silently in a fresh Wine
+# prefix, the Start-menu entry's target started on a private X server with a window manager and a
+# fixed date and driven by mouse and keyboard, the list compared byte for byte in the profile, the
+# entries in the registry read back, updates over a running, a crashed and a closed window, and
+# the silent uninstall, which must leave the list.
+#
+# Usage: einrichtung_wine.sh SETUP ORDNER_FUER_BEFUNDE
+# The window's screenshot is left in ORDNER_FUER_BEFUNDE/fenster-setup.png; a failed scenario's
+# data folder and the program's output are copied there too. Everything else it makes goes.
+set -Eeuo pipefail
+
+if (($# != 2)); then
+    echo "Aufruf: $0 SETUP ORDNER_FUER_BEFUNDE" >&2
+    exit 2
+fi
+SETUP=$(realpath "$1")
+BEFUNDE=$(realpath -m "$2")
+[[ -f $SETUP ]] || { echo "kein Setup: $SETUP" >&2; exit 2; }
+for werkzeug in Xvfb openbox xdotool wine wineserver wineboot winepath import timeout cmp od \
+    python3 x86_64-w64-mingw32-objdump; do
+    command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
+done
+FAKETIME_BIBLIOTHEK='/usr/$LIB/faketime/libfaketime.so.1'
+compgen -G "/usr/lib/*/faketime/libfaketime.so.1" >/dev/null ||
+    { echo "libfaketime fehlt (Paket faketime)" >&2; exit 2; }
+HIER=$(dirname "$(realpath "$0")")
+
+# shellcheck source=sitzung.sh
+source "$HIER/sitzung.sh"
+mkdir -p "$BEFUNDE"
+# The data folder holds only what the program writes; the program's output and the expected
+# bytes stay in the work folder.
+PROGRAMMDATEIEN=()
+PROTOKOLL=$ARBEIT/programm.log
+ERWARTET=$ARBEIT/erwartet.ini
+
+# --- Wine ----------------------------------------------------------------------------------------
+
+export WINEPREFIX=$ARBEIT/wine WINEDEBUG=-all
+# Without Mono and Gecko, and without the menu builder, which would copy the Start-menu entry into
+# the desktop menu of the user running the test.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_beenden() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
+programm_aufraeumen() {
+    wine_beenden
+    if [[ -n $GEMELDET && -s $PROTOKOLL ]]; then
+        echo "--- Ausgabe des Programms:" >&2
+        cat "$PROTOKOLL" >&2
+        cp "$PROTOKOLL" "$BEFUNDE/" 2>/dev/null || true
+    fi
+}
+
+wineboot --init >"$ARBEIT/wineboot.log" 2>&1 || { cat "$ARBEIT/wineboot.log" >&2; fehler "wineboot"; }
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
+    >/dev/null 2>&1 || fehler "Wine: Ersatz für Arial nicht eingetragen"
+
+unix_pfad() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+umgebung() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+PROGRAMME_WIN="$(umgebung LOCALAPPDATA)\\Programs\\Kapsolin"
+DATEN_WIN="$(umgebung APPDATA)\\Kapsolin"
+STARTMENUE="$(unix_pfad "$(umgebung APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")/Kapsolin.lnk"
+PROGRAMME=$(unix_pfad "$PROGRAMME_WIN")
+ORDNER=$(unix_pfad "$DATEN_WIN")
+[[ $PROGRAMME == "$WINEPREFIX"/* && $ORDNER == "$WINEPREFIX"/* ]] ||
+    fehler "die Ordner des Profils liegen nicht im Präfix: $PROGRAMME, $ORDNER"
+DEINSTALLATION='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kapsolin'
+ANMELDUNG='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+
+reg_wert() { # KEY NAME: the value's data as "TYPE DATA", nothing where it is missing
+    { wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
+        sed -n "s/^    $2    \\(REG_[A-Z_]*\\)    /\\1 /p"
+}
+
+# OPTION...: runs the setup silently and gives its status.
+einrichten() {
+    local status=0
+    wine "$SETUP" /S "$@" >>"$ARBEIT/setup.log" 2>&1 || status=$?
+    wineserver -w
+    return "$status"
+}
+
+# DATUM COMMAND...: as ende_zu_ende_wine.sh, the command with that day, 9 o'clock, as today.
+mit_datum() {
+    local datum=$1
+    shift
+    exec env LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$datum 09:00:00" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
+}
+
+szenario() {
+    SZENARIO=$1
+    rm -rf "${BEFUNDE:?}/$1" "$PROTOKOLL" "$ERWARTET"
+    SZENARIO_BEGINN=$SECONDS
+    echo "== $SZENARIO"
+}
+
+# The Start-menu entry as Windows would start it: its target, in its working folder.
+declare -A VERKNUEPFUNG
+verknuepfung_lesen() {
+    [[ -f $STARTMENUE ]] || fehler "kein Eintrag im Startmenü: $STARTMENUE"
+    VERKNUEPFUNG=()
+    local schluessel wert
+    while IFS='=' read -r schluessel wert; do
+        VERKNUEPFUNG[$schluessel]=$wert
+    done < <(python3 "$HIER/verknuepfung.py" "$STARTMENUE")
+}
+
+# DATUM LOG: starts the Start-menu entry's target; the data folder may not exist yet, so the
+# program's output goes to the work folder whatever sitzung.sh names.
+los() {
+    [[ -n $PROG_PID ]] || wine_beenden
+    (cd "$(unix_pfad "${VERKNUEPFUNG[arbeitsordner]}")" &&
+        mit_datum "$1" wine "${VERKNUEPFUNG[ziel]}") >"$PROTOKOLL" 2>&1 &
+}
+
+erwartet() { printf '%s\r\n' "$@" >"$ERWARTET"; }
+
+# The folder of the installed program: the programs and the uninstaller, and never a list.
+programm_pruefen() {
+    local datei
+    for datei in Kapsolin.exe kapsolin-pruefen.exe kapsolin-pruefen-anmeldung.exe \
+        Deinstallieren.exe LIESMICH.txt platforms/qwindows.dll; do
+        [[ -f $PROGRAMME/$datei ]] || fehler "$datei fehlt im Programmordner $PROGRAMME"
+    done
+    [[ ! -e $PROGRAMME/Kapsolin.ini ]] || fehler "Kapsolin.ini liegt im Programmordner"
+}
+
+# ja|nein: whether the check at login is registered, and then that it starts the starter without
+# a console.
+anmeldung_pruefen() {
+    local wert
+    wert=$(reg_wert "$ANMELDUNG" Kapsolin)
+    if [[ $1 == nein ]]; then
+        [[ -z $wert ]] || fehler "die Vorratsprüfung bei der Anmeldung ist noch eingetragen: $wert"
+        return 0
+    fi
+    [[ $wert == "REG_SZ \"$PROGRAMME_WIN\\kapsolin-pruefen-anmeldung.exe\"" ]] ||
+        fehler "die Vorratsprüfung bei der Anmeldung ist nicht eingetragen: [$wert]"
+    [[ $(x86_64-w64-mingw32-objdump -p "$PROGRAMME/kapsolin-pruefen-anmeldung.exe") == \
+        *$'\nSubsystem\t\t00000002\t(Windows GUI)\n'* ]] ||
+        fehler "kapsolin-pruefen-anmeldung.exe öffnet eine Konsole (kein GUI-Subsystem)"
+}
+
+# --- Scenarios -----------------------------------------------------------------------------------
+
+# A fresh install: program folder, Start-menu entry with the program's icon, "Apps" entry, and the
+# check at login, which is on by default.
+szenario installieren
+einrichten || fehler "das Setup endete mit Status $?: $(cat "$ARBEIT/setup.log")"
+programm_pruefen
+verknuepfung_lesen
+ziel="${VERKNUEPFUNG[ziel]:-} ${VERKNUEPFUNG[argumente]:-}"
+[[ $ziel == "$PROGRAMME_WIN\\Kapsolin.exe " ]] || fehler "der Eintrag im Startmenü startet [$ziel]"
+symbol="${VERKNUEPFUNG[symbol]:-},${VERKNUEPFUNG[symbolnummer]}"
+[[ $symbol == "$PROGRAMME_WIN\\Kapsolin.exe,0" ]] ||
+    fehler "der Eintrag im Startmenü zeigt nicht das Symbol des Programms: $symbol"
+# The icon and version resource the entry shows are the program's own.
+[[ $(x86_64-w64-mingw32-objdump -h "$PROGRAMME/Kapsolin.exe") == *' .rsrc '* ]] ||
+    fehler "Kapsolin.exe hat keine Ressourcen"
+zeichenketten=$(strings -el "$PROGRAMME/Kapsolin.exe")
+[[ $zeichenketten == *$'\nProgramm zum Beobachten des Medikamentenvorrats\n'* ]] ||
+    fehler "Kapsolin.exe hat keine Versionsangaben"
+version=$(grep -A1 -x FileVersion <<<"$zeichenketten" | tail -n1)
+declare -A APPS=(
+    [DisplayName]="REG_SZ Kapsolin"
+    [DisplayVersion]="REG_SZ $version"
+    [Publisher]="REG_SZ Kapsolin"
+    [DisplayIcon]="REG_SZ $PROGRAMME_WIN\\Kapsolin.exe,0"
+    [UninstallString]="REG_SZ \"$PROGRAMME_WIN\\Deinstallieren.exe\""
+    [QuietUninstallString]="REG_SZ \"$PROGRAMME_WIN\\Deinstallieren.exe\" /S"
+    [NoModify]="REG_DWORD 0x1"
+    [NoRepair]="REG_DWORD 0x1"
+)
+for name in "${!APPS[@]}"; do
+    wert=$(reg_wert "$DEINSTALLATION" "$name")
+    [[ $wert == "${APPS[$name]}" ]] ||
+        fehler "Apps-Eintrag $name ist [$wert], erwartet [${APPS[$name]}]"
+done
+groesse=$(reg_wert "$DEINSTALLATION" EstimatedSize)
+groesse_kb=$(($(cut -d' ' -f2 <<<"$groesse")))
+((groesse_kb > 10000)) || fehler "Apps-Eintrag EstimatedSize ist [$groesse]"
+anmeldung_pruefen ja
+[[ ! -e $ORDNER ]] || fehler "das Setup legt den Datenordner an"
+bestanden
+
+# First use, from the Start menu: no list yet; the first save creates the folder in the profile.
+szenario erste_benutzung
+erwartet 'LetztesDatum=31.12.2026' 'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=30'
+starten 2026-12-31
+fehlerfenster_schliessen "Kapsolin.ini fehlt beim Start"
+eintippen $(mitte Edit_M1) Metformin
+eintippen $(mitte Edit_Vorrat1) 30
+klick $(mitte ListBox_M1)
+taste Home Down Down Down Down
+speichern
+import -window "$FENSTER" "$BEFUNDE/fenster-setup.png" || fehler "kein Bildschirmfoto"
+beenden_mit_ok
+datei_pruefen "$ERWARTET"
+programm_pruefen
+bestanden
+
+# The check at login, started as Windows does from the Run entry: five days later 20 tablets are
+# left for 10 days, yellow. It reads the list in the profile, shows it in the tray and ends.
+szenario anmeldung
+wine_beenden
+(cd "$ARBEIT" && mit_datum 2027-01-05 wine "$PROGRAMME/kapsolin-pruefen-anmeldung.exe") \
+    >"$PROTOKOLL" 2>&1 &
+MELDER_PID=$!
+tray_da() { [[ -n $(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null) ]]; }
+warte_bis "$FRIST" tray_da || fehler "die Vorratsprüfung bei der Anmeldung zeigt kein Symbol"
+melder_beendet() { ! laeuft "$MELDER_PID"; }
+warte_bis "$FRIST" melder_beendet || fehler "die Vorratsprüfung bei der Anmeldung endet nicht"
+melder_status=0
+wait "$MELDER_PID" || melder_status=$?
+((melder_status == 1)) || fehler "die Vorratsprüfung endete mit $melder_status statt 1 (gelb)"
+bestanden
+
+# An update while the window is open is refused, and so is the uninstall; nothing changes.
+szenario update_bei_offenem_fenster
+cp "$ORDNER/Kapsolin.ini" "$ERWARTET"
+starten 2026-12-31
+bereit_ohne_fehler
+[[ -e $ORDNER/Kapsolin.ini.lock ]] || fehler "das offene Fenster hat keine Sperre"
+stand_vorher=$(stat -c '%Y %s' "$PROGRAMME/Kapsolin.exe")
+status=0
+wine "$SETUP" /S >>"$ARBEIT/setup.log" 2>&1 || status=$?
+((status != 0)) || fehler "das Setup installiert über ein offenes Kapsolin"
+[[ $(stat -c '%Y %s' "$PROGRAMME/Kapsolin.exe") == "$stand_vorher" ]] ||
+    fehler "das verweigerte Setup hat Kapsolin.exe ersetzt"
+# In place (_?=), so that its status is the uninstaller's own and not that of its copy.
+status=0
+wine "$PROGRAMME_WIN\\Deinstallieren.exe" /S "_?=$PROGRAMME_WIN" >>"$ARBEIT/setup.log" 2>&1 ||
+    status=$?
+((status != 0)) || fehler "die Deinstallation entfernt ein offenes Kapsolin"
+programm_pruefen
+[[ -n $(reg_wert "$DEINSTALLATION" DisplayName) ]] || fehler "der Apps-Eintrag ist fort"
+beenden_mit_ok
+datei_pruefen "$ERWARTET"
+bestanden
+
+# A window killed leaves its lock behind; the update installs all the same over the older
+# install, keeps the list and the check at login, and the program starts with the list.
+szenario update_nach_absturz
+cp "$ORDNER/Kapsolin.ini" "$ERWARTET"
+starten 2026-12-31
+bereit_ohne_fehler
+abstuerzen
+[[ -e $ORDNER/Kapsolin.ini.lock ]] || fehler "die Sperre des beendeten Fensters fehlt"
+wine_beenden
+einrichten || fehler "das Setup endete nach einem Absturz mit Status $?"
+programm_pruefen
+anmeldung_pruefen ja
+starten 2026-12-31
+bereit_ohne_fehler
+beenden_mit_ok
+datei_pruefen "$ERWARTET"
+bestanden
+
+# Unticked in a repeated install, the check at login goes, and a later update keeps it off;
+# ticked again, it comes back.
+szenario anmeldung_abwaehlen
+einrichten /ANMELDUNG=nein || fehler "das Setup mit /ANMELDUNG=nein endete mit Status $?"
+anmeldung_pruefen nein
+einrichten || fehler "das Setup endete mit Status $?"
+anmeldung_pruefen nein
+einrichten /ANMELDUNG=ja || fehler "das Setup mit /ANMELDUNG=ja endete mit Status $?"
+anmeldung_pruefen ja
+bestanden
+
+# The silent uninstall, as "Apps" calls it: the program, its Start-menu entry, the check at login
+# and the "Apps" entry go; the list stays, byte for byte.
+szenario deinstallieren
+cp "$ORDNER/Kapsolin.ini" "$ERWARTET"
+leise=$(reg_wert "$DEINSTALLATION" QuietUninstallString)
+[[ $leise == "REG_SZ \"$PROGRAMME_WIN\\Deinstallieren.exe\" /S" ]] ||
+    fehler "kein leiser Aufruf der Deinstallation: $leise"
+status=0
+wine "$PROGRAMME_WIN\\Deinstallieren.exe" /S >>"$ARBEIT/setup.log" 2>&1 || status=$?
+# The uninstaller runs from a copy of itself, so that it can delete itself; wait for the copy.
+wineserver -w
+((status == 0)) || fehler "die Deinstallation endete mit Status $status"
+[[ ! -e $PROGRAMME ]] || fehler "der Programmordner bleibt: $(ls -A "$PROGRAMME" | tr '\n' ' ')"
+[[ ! -e $STARTMENUE ]] || fehler "der Eintrag im Startmenü bleibt"
+anmeldung_pruefen nein
+[[ -z $(reg_wert "$DEINSTALLATION" DisplayName) ]] || fehler "der Apps-Eintrag bleibt"
+datei_pruefen "$ERWARTET"
+bestanden
+
+echo "alle Szenarien bestanden"
