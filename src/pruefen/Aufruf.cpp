@@ -5,9 +5,9 @@
 #include "Melder.h"
 #include "PdfZiel.h"
 #include "Pruefung.h"
+#include "Systemaufrufe.h"
 #include "Vorratsliste.h"
 
-#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -29,7 +29,8 @@ constexpr std::string_view Hilfetext =
     "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
     "                     Vorrat rot oder gelb ist\n"
     "  --pdf DATEI        statt der Ausgabe die Vorratsliste als PDF in DATEI schreiben\n"
-    "                     (A4, wie sie das Fenster druckt)\n"
+    "                     (A4, wie sie das Fenster druckt); - schreibt es in die\n"
+    "                     Standardausgabe\n"
     "  --datei PFAD       diese Datei prüfen statt der von Kapsolin\n"
     "  --help             diese Hilfe\n"
     "  --version          die Version\n"
@@ -118,14 +119,14 @@ std::string EigeneDateiText(EigeneDatei art) {
 
 // The PDF in standard output; empty on success, otherwise the reason in German.
 std::string Ausgeben(std::ostream& aus, const std::string& inhalt) {
-    errno = 0;
+    FehlerSetzen(0);
     aus.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
     aus.flush();
     if (aus) {
         return {};
     }
-    // The stream keeps no reason; the failed write left its error number.
-    const int fehler = errno;
+    // The stream keeps no reason; the failed write left the system's error number.
+    const int fehler = LetzterFehler();
     return "Die Standardausgabe nahm das PDF nicht ganz an" +
            (fehler != 0 ? ": " + Fehlergrund(fehler) : std::string());
 }
