@@ -84,6 +84,23 @@ bool IstZwischenname(std::string_view name, std::string_view datenName) {
                        [](unsigned char zeichen) { return std::isalnum(zeichen) != 0; });
 }
 
+constexpr std::string_view IstOrdner = "Das Ziel ist ein Ordner.";
+constexpr std::string_view KeineGewoehnlicheDatei =
+    "Das Ziel ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder Ähnliches; es wird "
+    "nicht ersetzt.";
+
+std::string ArtGrund(Dateiart art) {
+    switch (art) {
+    case Dateiart::Regulaer:
+        return {};
+    case Dateiart::Ordner:
+        return std::string(IstOrdner);
+    case Dateiart::Andere:
+        break;
+    }
+    return std::string(KeineGewoehnlicheDatei);
+}
+
 std::string Grund(std::string_view schritt, int fehlernummer) {
     return std::string(schritt) + ": " + Fehlergrund(fehlernummer);
 }
@@ -127,16 +144,7 @@ std::string PdfZielGrund(const std::string& pfad, const std::string& datendatei)
         const int fehler = LetzterFehler();
         return FehltDatei(fehler) ? std::string() : Grund("Das Ziel ist nicht erreichbar", fehler);
     }
-    switch (info.Art) {
-    case Dateiart::Regulaer:
-        return {};
-    case Dateiart::Ordner:
-        return "Das Ziel ist ein Ordner.";
-    case Dateiart::Andere:
-        break;
-    }
-    return "Das Ziel ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder Ähnliches; "
-           "es wird nicht ersetzt.";
+    return ArtGrund(info.Art);
 }
 
 std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
@@ -147,9 +155,7 @@ std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
         return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
     }
     if (vorhanden && bisher.Art != Dateiart::Regulaer) {
-        return bisher.Art == Dateiart::Ordner ? "Das Ziel ist ein Ordner."
-                                              : "Das Ziel ist keine gewöhnliche Datei; es wird "
-                                                "nicht ersetzt.";
+        return ArtGrund(bisher.Art);
     }
 
     std::string zwischen = ziel + std::string(ZwischenZusatz);

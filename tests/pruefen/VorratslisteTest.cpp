@@ -323,7 +323,8 @@ TEST_F(Ersetzen, replacesTheFileALinkLeadsToAndNeverADeviceOrPipe) {
     }
     for (const auto& [name, art] : ziele) {
         SCOPED_TRACE(name);
-        EXPECT_NE(DateiErsetzen(m_ordner.Datei(name), "%PDF neu"), "");
+        EXPECT_EQ(DateiErsetzen(m_ordner.Datei(name), "%PDF neu"),
+                  art == "Ordner" ? "Das Ziel ist ein Ordner." : KeineDatei);
         EXPECT_EQ(Art(o / name), art);
         if (art == "Gerät") {
             EXPECT_EQ(fs::status(o / name).permissions(), fs::perms(0666));
