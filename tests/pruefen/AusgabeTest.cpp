@@ -93,6 +93,11 @@ TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWors
          "Lakritz  1 tgl.  40  40  19.04.2026  grün\n"
          "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
          2},
+        {"a stock beyond the calendar",
+         "Viel   ¼ tgl.  600000000  2400000000  nach 9999   grün\n"
+         "Wenig  1 tgl.          3           3  13.03.2026  rot\n"
+         "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
+         2},
         {"no rows", "Speicherdatum 10.03.2026, 0 Tage vergangen\n", 0},
         {"empty file", "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n", 0},
     };
