@@ -129,8 +129,8 @@ std::optional<Datumswert> DatumLesen(std::string_view text) {
     return DatumswertVon(datum);
 }
 
-Datumswert TageAddieren(Datumswert wert, std::int32_t tage) {
-    return wert + tage;
+Datumswert TageAddieren(Datumswert wert, std::int64_t tage) {
+    return wert + static_cast<double>(tage);
 }
 
 std::int32_t TageZwischen(Datumswert a, Datumswert b) {

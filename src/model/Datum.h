@@ -33,7 +33,8 @@ std::string DatumText(Datumswert wert);
 // blanks at the end ignored), at midnight; nothing for any other text or a day that does not exist.
 std::optional<Datumswert> DatumLesen(std::string_view text);
 
-Datumswert TageAddieren(Datumswert wert, std::int32_t tage);
+// Any count of days a stock can last: a double holds every such sum exactly.
+Datumswert TageAddieren(Datumswert wert, std::int64_t tage);
 
 // Whole days between the two values, whichever is later; half a millisecond absorbs the rounding
 // of the fraction so that exactly one day apart counts as one.

@@ -7,7 +7,7 @@ namespace kapsolin {
 
 namespace {
 
-Ampelfarbe AmpelfarbeFuer(std::int32_t reichweite) {
+Ampelfarbe AmpelfarbeFuer(std::int64_t reichweite) {
     if (reichweite <= 7) {
         return Ampelfarbe::clRed;
     }
@@ -28,7 +28,7 @@ ZeilenAnzeige VorratAnpassen(const GespeicherteZeile& zeile, std::int32_t tageVe
     }
     const Dosis& dosis = DosisFuer(zeile.Einnahme);
     const std::int32_t vorrat = VorratNachTagen(TextZuZahl(zeile.Vorrat), dosis, tageVergangen);
-    const std::int32_t reichweite = ReichweiteTage(vorrat, dosis, tageVergangen);
+    const std::int64_t reichweite = ReichweiteTageGenau(vorrat, dosis, tageVergangen);
     return {.Gefuellt = true,
             .Vorrat = DezimalText(vorrat),
             .Tage = DezimalText(reichweite),

@@ -15,14 +15,15 @@ struct ZeilenAnzeige {
     bool Gefuellt;
     std::string Vorrat;    // the new saved stock, also the text of the stock field
     std::string Tage;      // days of supply
-    std::string Datum;     // run-out date
+    std::string Datum;     // run-out date; "nach 9999" beyond the calendar's end
     Ampelfarbe Farbe;      // the row's circle
-    std::int32_t TageZahl; // days of supply as a number: no reader parses Tage back
+    std::int64_t TageZahl; // days of supply as a number: no reader parses Tage back
 
     bool operator==(const ZeilenAnzeige&) const = default;
 };
 
-// Deducts `tageVergangen` days of the row's dose from its saved stock and derives the rest.
+// Deducts `tageVergangen` days of the row's dose from its saved stock and derives the rest. The
+// stock keeps its 32 bits; the days and the run-out date are counted wide enough never to wrap.
 ZeilenAnzeige VorratAnpassen(const GespeicherteZeile& zeile, std::int32_t tageVergangen,
                              Datumswert heute);
 

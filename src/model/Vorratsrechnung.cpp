@@ -95,7 +95,7 @@ GeleseneZahl ZahlLesen(std::string_view text) {
             .Ausserhalb = gelesen.Ausserhalb};
 }
 
-std::string DezimalText(std::int32_t zahl) {
+std::string DezimalText(std::int64_t zahl) {
     return std::to_string(zahl);
 }
 
@@ -113,13 +113,17 @@ std::int32_t VorratNachTagen(std::int32_t vorrat, const Dosis& dosis, std::int32
 // The days the stock lasts, less the days since the last whole tablet, which the stock still
 // counts as whole.
 std::int32_t ReichweiteTage(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage) {
+    return Abgeschnitten(ReichweiteTageGenau(vorrat, dosis, tage));
+}
+
+std::int64_t ReichweiteTageGenau(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage) {
     const Bruch& proTag = dosis.TablettenProTag;
     if (proTag.Zaehler == 0) {
         return 0;
     }
     const std::int64_t tageZumVorrat =
         GeradeGerundet(std::int64_t{vorrat} * proTag.Nenner, proTag.Zaehler);
-    return Abgeschnitten(tageZumVorrat - tage % proTag.Nenner);
+    return tageZumVorrat - tage % proTag.Nenner;
 }
 
 std::int32_t VorratNachTagen(std::string_view vorrat, std::string_view dosis, std::int32_t tage) {

@@ -22,7 +22,7 @@ struct GeleseneZahl {
 };
 GeleseneZahl ZahlLesen(std::string_view text);
 
-std::string DezimalText(std::int32_t zahl);
+std::string DezimalText(std::int64_t zahl);
 
 struct Dosis;
 
@@ -37,5 +37,9 @@ std::int32_t ReichweiteTage(std::string_view vorrat, std::string_view dosis, std
 // The same two for a stock already read and a dose already looked up in the table.
 std::int32_t VorratNachTagen(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage);
 std::int32_t ReichweiteTage(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage);
+
+// ReichweiteTage without the wrap to 32 bits: a stock of a quarter tablet a day lasts four times
+// its count in days, more than 32 bits hold.
+std::int64_t ReichweiteTageGenau(std::int32_t vorrat, const Dosis& dosis, std::int32_t tage);
 
 } // namespace kapsolin

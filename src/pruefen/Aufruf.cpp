@@ -1,8 +1,11 @@
 #include "Aufruf.h"
 
+#include "Dateiergebnis.h"
 #include "Datendatei.h"
 #include "Melder.h"
+#include "PdfZiel.h"
 #include "Pruefung.h"
+#include "Systemaufrufe.h"
 #include "Vorratsliste.h"
 
 #include <optional>
@@ -26,7 +29,8 @@ constexpr std::string_view Hilfetext =
     "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
     "                     Vorrat rot oder gelb ist\n"
     "  --pdf DATEI        statt der Ausgabe die Vorratsliste als PDF in DATEI schreiben\n"
-    "                     (A4, wie sie das Fenster druckt)\n"
+    "                     (A4, wie sie das Fenster druckt); - schreibt es in die\n"
+    "                     Standardausgabe\n"
     "  --datei PFAD       diese Datei prüfen statt der von Kapsolin\n"
     "  --help             diese Hilfe\n"
     "  --version          die Version\n"
@@ -97,23 +101,34 @@ std::optional<Optionen> OptionenLesen(const std::vector<std::string>& argumente,
     return optionen;
 }
 
-// The page shows what the window would show at start today: nothing is edited.
-Vorratsliste ListeFuerSeite(const Pruefergebnis& ergebnis, Datumswert heute) {
-    kapsolin::Vorratsliste liste{.Heute = DatumText(heute),
-                                 .Speicherdatum = ergebnis.LetztesDatum,
-                                 .SpeicherdatumGueltig = ergebnis.SpeicherdatumBekannt,
-                                 .TageVergangen = ergebnis.TageVergangen,
-                                 .Ungespeichert = false,
-                                 .Zeilen = {}};
-    for (const PruefZeile& zeile : ergebnis.Zeilen) {
-        liste.Zeilen.push_back({.Name = zeile.Name,
-                                .Dosis = zeile.Dosis,
-                                .Vorrat = zeile.Vorrat,
-                                .Tage = zeile.Tage,
-                                .Datum = zeile.Datum,
-                                .Licht = zeile.Licht});
+// Standard output, for a pipe into a printer or a viewer: it is written into, never replaced.
+bool InDieStandardausgabe(const std::string& pdf) {
+    return pdf == "-" || pdf == "/dev/stdout";
+}
+
+std::string EigeneDateiText(EigeneDatei art) {
+    switch (art) {
+    case EigeneDatei::Datendatei:
+        return "die Datendatei";
+    case EigeneDatei::Sperre:
+        return "die Sperrdatei der Datendatei";
+    default:
+        return "eine Zwischendatei beim Speichern der Datendatei";
     }
-    return liste;
+}
+
+// The PDF in standard output; empty on success, otherwise the reason in German.
+std::string Ausgeben(std::ostream& aus, const std::string& inhalt) {
+    FehlerSetzen(0);
+    aus.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
+    aus.flush();
+    if (aus) {
+        return {};
+    }
+    // The stream keeps no reason; the failed write left the system's error number.
+    const int fehler = LetzterFehler();
+    return "Die Standardausgabe nahm das PDF nicht ganz an" +
+           (fehler != 0 ? ": " + Fehlergrund(fehler) : std::string());
 }
 
 } // namespace
@@ -149,10 +164,14 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
     }
 
     const std::string pfad = optionen->Datei.value_or(standardPfad);
-    if (optionen->Pdf && Datendatei(*optionen->Pdf, pfad)) {
-        fehler << Programm << ": --pdf nennt die Datendatei, sie wird nie geschrieben (" << pfad
-               << ")\n";
-        return StatusFalscherAufruf;
+    const bool ausgabe = optionen->Pdf && InDieStandardausgabe(*optionen->Pdf);
+    if (optionen->Pdf && !ausgabe) {
+        if (const EigeneDatei art = EigeneDateiFuer(*optionen->Pdf, pfad);
+            art != EigeneDatei::Keine) {
+            fehler << Programm << ": --pdf nennt " << EigeneDateiText(art)
+                   << ", sie wird nie geschrieben (" << *optionen->Pdf << ")\n";
+            return StatusFalscherAufruf;
+        }
     }
     GespeicherteWerte werte;
     const DateiErgebnis geladen = DatenLaden(pfad, werte);
@@ -172,8 +191,16 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
     const Datumswert heute = uhr();
     const Pruefergebnis ergebnis = Pruefen(werte, heute);
     if (optionen->Pdf) {
-        const std::string grund =
-            VorratslisteAlsPdf(ListeFuerSeite(ergebnis, heute), *optionen->Pdf, pfad);
+        // The page shows what the window would show at start today: nothing is edited.
+        const Vorratsliste liste = VorratslisteFuer(werte, ergebnis.TageVergangen, heute);
+        std::string grund;
+        if (ausgabe) {
+            if (const std::optional<std::string> inhalt = VorratslisteAlsPdfInhalt(liste, grund)) {
+                grund = Ausgeben(aus, *inhalt);
+            }
+        } else {
+            grund = VorratslisteAlsPdf(liste, *optionen->Pdf, pfad);
+        }
         if (!grund.empty()) {
             fehler << Programm << ": Die Vorratsliste konnte nicht geschrieben werden: " << grund
                    << " (" << *optionen->Pdf << ")\n";
@@ -185,6 +212,9 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
         }
     } else {
         aus << Bericht(ergebnis);
+        if (optionen->Datei && !Datendatei(*optionen->Datei, standardPfad)) {
+            aus << "Datei: " << pfad << "\n";
+        }
     }
     return ergebnis.Status;
 }

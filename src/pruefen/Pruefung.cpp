@@ -49,7 +49,7 @@ void Auffuellen(std::string& zeile, std::size_t zeichen, std::size_t breite) {
     zeile.append(breite > zeichen ? breite - zeichen : 0, ' ');
 }
 
-std::string Tageszahl(std::int32_t tage, std::string_view einzahl, std::string_view mehrzahl) {
+std::string Tageszahl(std::int64_t tage, std::string_view einzahl, std::string_view mehrzahl) {
     return DezimalText(tage) + " " + std::string(tage == 1 ? einzahl : mehrzahl);
 }
 
@@ -94,6 +94,7 @@ std::string Bericht(const Pruefergebnis& ergebnis) {
     // to the left; nothing trails the last column.
     constexpr std::size_t Spalten = 6;
     constexpr std::array<bool, Spalten> Rechts{false, false, true, true, false, false};
+    constexpr std::size_t NamenspalteHoechstens = 40;
     std::vector<std::array<std::string, Spalten>> tabelle;
     std::array<std::size_t, Spalten> breiten{};
     for (const PruefZeile& zeile : ergebnis.Zeilen) {
@@ -105,6 +106,9 @@ std::string Bericht(const Pruefergebnis& ergebnis) {
         }
         tabelle.push_back(std::move(zellen));
     }
+    // A name longer than this runs on past its column on its own line instead of padding every
+    // other line to its length.
+    breiten[0] = std::min(breiten[0], NamenspalteHoechstens);
 
     std::string bericht;
     for (const auto& zellen : tabelle) {

@@ -28,7 +28,7 @@ struct PruefZeile {
     std::string Dosis; // the entry the dose list shows, "wählen" for an unknown dose
     std::string Vorrat;
     std::string Tage;
-    std::int32_t TageZahl;
+    std::int64_t TageZahl;
     std::string Datum;
     Ampelfarbe Licht; // clRed, clYellow or clGreen
 };
@@ -47,7 +47,7 @@ Pruefergebnis Pruefen(const GespeicherteWerte& werte, Datumswert heute);
 std::size_t Zeichenzahl(std::string_view utf8);
 
 // The terminal report: one aligned line per named row, then the saving date and the days
-// elapsed; every line ends with '\n'.
+// elapsed; every line ends with '\n'. The name column is at most 40 characters wide.
 std::string Bericht(const Pruefergebnis& ergebnis);
 
 struct Benachrichtigung {

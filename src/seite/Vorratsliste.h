@@ -2,8 +2,10 @@
 
 #include "Ampelfarbe.h"
 #include "Datum.h"
+#include "GespeicherteWerte.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,18 @@ struct Vorratsliste {
     std::vector<ListenZeile> Zeilen;
 };
 
+// The list for saved values as the stock update shows them `tageVergangen` days after their
+// saving date, on `heute`: every named row in order, its dose as the dose list shows it, its stock,
+// days, run-out date and light as VorratAnpassen gives them. The companion passes the file's values
+// and the days since saving; the window its edited values and 0 days, as a save today would show
+// them. Ungespeichert is false: only the window knows.
+Vorratsliste VorratslisteFuer(const GespeicherteWerte& werte, std::int32_t tageVergangen,
+                              Datumswert heute);
+
+// The lines under the page's reorder heading: one per red or yellow row with the tablets missing
+// for NachbestellTage more days, in row order, or the one line that says nothing is missing.
+std::vector<std::string> Nachbestellzeilen(const Vorratsliste& liste);
+
 // Lays the list out on the pages of the device, which must be set up and not yet painted on,
 // numbering them. False when the device cannot be painted on.
 bool VorratslisteZeichnen(const Vorratsliste& liste, QPagedPaintDevice& geraet);
@@ -41,8 +55,12 @@ void A4Einrichten(QPagedPaintDevice& geraet);
 // True when the path names the data file, through a link, or where it is yet to be written.
 bool Datendatei(const std::string& pfad, const std::string& datendatei);
 
+// The list as the bytes of a PDF; nothing, with the reason in German, where the page cannot be set.
+// Needs a QGuiApplication.
+std::optional<std::string> VorratslisteAlsPdfInhalt(const Vorratsliste& liste, std::string& grund);
+
 // Writes the list as a PDF in one step: a file already there stays as it was unless the whole new
-// one is written. Refuses the data file, whatever name leads to it. Needs a QGuiApplication.
+// one is written and flushed to disk. Refuses what PdfZielGrund refuses. Needs a QGuiApplication.
 // Empty on success, otherwise the reason in German.
 std::string VorratslisteAlsPdf(const Vorratsliste& liste, const std::string& pfad,
                                const std::string& datendatei);

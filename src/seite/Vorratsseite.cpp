@@ -1,7 +1,9 @@
 #include "Nachbestellung.h"
+#include "PdfZiel.h"
 #include "Vorratsliste.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -11,7 +13,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -42,23 +43,6 @@ QString Lichtwort(Ampelfarbe licht) {
         // A row typed in but not yet saved has no light.
         return QStringLiteral("–");
     }
-}
-
-QString Fehlzeile(const ListenZeile& zeile, std::int32_t tageVergangen) {
-    const QString name = Text(zeile.Name) + QStringLiteral(": ");
-    const QString tage = QString::number(NachbestellTage) + QStringLiteral(" Tage");
-    const std::optional<std::int64_t> fehlend =
-        FehlendeTabletten(zeile.Vorrat, zeile.Dosis, tageVergangen, NachbestellTage);
-    if (!fehlend) {
-        return name + QStringLiteral("keine Einnahme gewählt, der Bedarf ist unbekannt");
-    }
-    if (*fehlend == 0) {
-        return name + QStringLiteral("keine Tablette fehlt für ") + tage;
-    }
-    if (*fehlend == 1) {
-        return name + QStringLiteral("1 Tablette fehlt für ") + tage;
-    }
-    return name + QString::number(*fehlend) + QStringLiteral(" Tabletten fehlen für ") + tage;
 }
 
 QTextCharFormat Schrift(qreal punkte, bool fett) {
@@ -165,15 +149,8 @@ void Inhalt(QTextDocument& dokument, const Vorratsliste& liste) {
            QStringLiteral("Nachbestellen für ") + QString::number(NachbestellTage) +
                QStringLiteral(" weitere Tage ab heute"),
            fett, 14);
-    bool eine = false;
-    for (const ListenZeile& zeile : liste.Zeilen) {
-        if (Nachbestellen(zeile.Licht)) {
-            Absatz(cursor, Fehlzeile(zeile, liste.TageVergangen), normal, 2);
-            eine = true;
-        }
-    }
-    if (!eine) {
-        Absatz(cursor, QStringLiteral("Kein Vorrat muss nachbestellt werden."), normal, 2);
+    for (const std::string& zeile : Nachbestellzeilen(liste)) {
+        Absatz(cursor, Text(zeile), normal, 2);
     }
 }
 
@@ -238,32 +215,39 @@ bool Datendatei(const std::string& pfad, const std::string& datendatei) {
     return !fehlerPfad && !fehlerDaten && !ziel.empty() && ziel == daten;
 }
 
-std::string VorratslisteAlsPdf(const Vorratsliste& liste, const std::string& pfad,
-                               const std::string& datendatei) {
-    if (Datendatei(pfad, datendatei)) {
-        return "Das ist die Datendatei Kapsolin.ini; sie wird nicht überschrieben.";
-    }
+std::optional<std::string> VorratslisteAlsPdfInhalt(const Vorratsliste& liste, std::string& grund) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return "Ohne grafische Anwendung lässt sich keine Seite setzen.";
+        grund = "Ohne grafische Anwendung lässt sich keine Seite setzen.";
+        return std::nullopt;
     }
-    QSaveFile datei(QString::fromStdString(pfad));
-    if (!datei.open(QIODevice::WriteOnly)) {
-        return datei.errorString().toStdString();
-    }
+    QByteArray inhalt;
     {
-        QPdfWriter pdf(&datei);
+        QBuffer puffer(&inhalt);
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&puffer);
         pdf.setTitle(QStringLiteral("Medikamentenvorrat"));
         pdf.setCreator(QStringLiteral("Kapsolin"));
         pdf.setResolution(300);
         A4Einrichten(pdf);
         if (!VorratslisteZeichnen(liste, pdf)) {
-            return "Die Seite ließ sich nicht setzen.";
+            grund = "Die Seite ließ sich nicht setzen.";
+            return std::nullopt;
         }
     }
-    if (!datei.commit()) {
-        return datei.errorString().toStdString();
+    return inhalt.toStdString();
+}
+
+std::string VorratslisteAlsPdf(const Vorratsliste& liste, const std::string& pfad,
+                               const std::string& datendatei) {
+    if (std::string grund = PdfZielGrund(pfad, datendatei); !grund.empty()) {
+        return grund;
     }
-    return {};
+    std::string grund;
+    const std::optional<std::string> inhalt = VorratslisteAlsPdfInhalt(liste, grund);
+    if (!inhalt) {
+        return grund;
+    }
+    return DateiErsetzen(pfad, *inhalt);
 }
 
 std::string PdfDateiname(Datumswert heute) {

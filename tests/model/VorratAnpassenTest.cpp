@@ -10,6 +10,7 @@ using namespace std::chrono;
 namespace {
 const Datumswert Heute = DatumswertVon(2026y / March / 10, hours{9} + minutes{30});
 const std::string Viertel(DosisViertel);
+const std::string Halb(DosisHalb);
 } // namespace
 
 TEST(VorratAnpassen, deductsElapsedDaysAndDerivesSupply) {
@@ -40,6 +41,19 @@ TEST(VorratAnpassen, deductsElapsedDaysAndDerivesSupply) {
         {{"A", "1 tgl.", "-2147483648"},
          0,
          {true, "-2147483648", "-2147483648", "vor 0001", Ampelfarbe::clRed, -2147483648}},
+        // Days and run-out date never wrap: beyond the calendar's end the date says so, green.
+        {{"A", Viertel, "600000000"},
+         0,
+         {true, "600000000", "2400000000", "nach 9999", Ampelfarbe::clGreen, 2400000000}},
+        {{"A", Viertel, "2147483647"},
+         3,
+         {true, "2147483647", "8589934585", "nach 9999", Ampelfarbe::clGreen, 8589934585}},
+        {{"A", Halb, "1073741824"},
+         0,
+         {true, "1073741824", "2147483648", "nach 9999", Ampelfarbe::clGreen, 2147483648}},
+        {{"A", Viertel, "-2147483648"},
+         0,
+         {true, "-2147483648", "-8589934592", "vor 0001", Ampelfarbe::clRed, -8589934592}},
         // A row without a name gets only its circle.
         {{"", "1 tgl.", "20"}, 5, {false, "", "", "", Ampelfarbe::clDefault, 0}},
     };

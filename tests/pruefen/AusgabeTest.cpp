@@ -93,6 +93,11 @@ TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWors
          "Lakritz  1 tgl.  40  40  19.04.2026  grün\n"
          "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
          2},
+        {"a stock beyond the calendar",
+         "Viel   ¼ tgl.  600000000  2400000000  nach 9999   grün\n"
+         "Wenig  1 tgl.          3           3  13.03.2026  rot\n"
+         "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
+         2},
         {"no rows", "Speicherdatum 10.03.2026, 0 Tage vergangen\n", 0},
         {"empty file", "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n", 0},
     };
@@ -104,7 +109,7 @@ TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWors
         const auto vorher = Bestand(m_ordner.Pfad());
 
         const Lauf lauf = Starten({"--datei", pfad}, "/nicht/benutzt/Kapsolin.ini");
-        EXPECT_EQ(lauf.aus, fall.ausgabe);
+        EXPECT_EQ(lauf.aus, fall.ausgabe + "Datei: " + pfad + "\n");
         EXPECT_EQ(lauf.fehler, "");
         EXPECT_EQ(lauf.status, fall.status);
         EXPECT_EQ(Bestand(m_ordner.Pfad()), vorher);
@@ -115,7 +120,7 @@ TEST_F(Ausgabe, controlCharactersInANameCannotMoveTheColumns) {
     const std::string pfad = DateiAnlegen(
         Datei({"LetztesDatum=10.03.2026", "Medikament1=A\tB\x1B[2J", "Einnahme1=1 tgl.",
                "Vorrat1=40", "Medikament2=Lang genug", "Einnahme2=1 tgl.", "Vorrat2=50"}));
-    const Lauf lauf = Starten({"--datei=" + pfad}, "");
+    const Lauf lauf = Starten({"--datei=" + pfad}, pfad);
     EXPECT_EQ(lauf.aus, "A?B?[2J     1 tgl.  40  40  19.04.2026  grün\n"
                         "Lang genug  1 tgl.  50  50  29.04.2026  grün\n"
                         "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
@@ -146,7 +151,7 @@ TEST_F(Ausgabe, c1ControlsInANameDoNotReachTheTerminal) {
         const std::string pfad =
             DateiAnlegen(Datei({"LetztesDatum=10.03.2026", "Medikament1=" + fall.name,
                                 "Einnahme1=1 tgl.", "Vorrat1=40"}));
-        const Lauf lauf = Starten({"--datei=" + pfad}, "");
+        const Lauf lauf = Starten({"--datei=" + pfad}, pfad);
         EXPECT_EQ(lauf.aus, fall.gezeigt + "  1 tgl.  40  40  19.04.2026  grün\n"
                                            "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
         EXPECT_EQ(lauf.status, 0);
@@ -158,6 +163,73 @@ TEST_F(Ausgabe, withoutDateiReadsTheDefaultFile) {
     const Lauf lauf = Starten({}, pfad);
     EXPECT_EQ(lauf.status, 2);
     EXPECT_TRUE(lauf.aus.starts_with("Leer ")) << lauf.aus;
+}
+
+// A name longer than the name column runs on on its own line; the others keep a narrow table.
+TEST_F(Ausgabe, aVeryLongNameDoesNotWidenTheOtherLines) {
+    const std::string vierzig(40, 'V');
+    const std::string lang = "Metoprololsuccinat " + std::string(40000, 'x');
+    const struct {
+        const char* fall;
+        std::string name;
+        std::string ersteZeile;
+        std::string kurz;
+    } faelle[] = {
+        {"exactly 40", vierzig, vierzig + "  1 tgl.  40  40  19.04.2026  grün\n",
+         "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
+        {"41", vierzig + "W", vierzig + "W  1 tgl.  40  40  19.04.2026  grün\n",
+         "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
+        {"40,000 and more", lang, lang + "  1 tgl.  40  40  19.04.2026  grün\n",
+         "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
+        // Characters, not bytes: 40 umlauts are 80 bytes and still fill the column exactly.
+        {"40 umlauts",
+         [] {
+             std::string name;
+             for (int i = 0; i < 40; ++i) {
+                 name += "ä";
+             }
+             return name;
+         }(),
+         "", "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        const std::string pfad = DateiAnlegen(
+            Datei({"LetztesDatum=10.03.2026", "Medikament1=" + fall.name, "Einnahme1=1 tgl.",
+                   "Vorrat1=40", "Medikament2=Kurz", "Einnahme2=1 tgl.", "Vorrat2=5"}));
+        const Lauf lauf = Starten({"--datei", pfad}, pfad);
+        const std::string erste = fall.ersteZeile.empty()
+                                      ? fall.name + "  1 tgl.  40  40  19.04.2026  grün\n"
+                                      : fall.ersteZeile;
+        EXPECT_EQ(lauf.aus, erste + fall.kurz + "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
+    }
+}
+
+// The report names the file it read where --datei gives another than the default, in any spelling.
+TEST_F(Ausgabe, namesTheFileItReadWhenItIsNotTheDefault) {
+    const std::string pfad = DateiAnlegen(Fall("all green").inhalt);
+    fs::create_directory(m_ordner.Pfad() / "unter");
+    const std::string anders = Utf8(m_ordner.Pfad() / "unter" / ".." / "Kapsolin.ini");
+    const std::string bericht = "Eins  1 tgl.  31  31  10.04.2026  grün\n"
+                                "Zwei  ½ tgl.  16  32  11.04.2026  grün\n"
+                                "Speicherdatum 10.03.2026, 0 Tage vergangen\n";
+    const struct {
+        std::vector<std::string> argumente;
+        std::string standard;
+        std::string ausgabe;
+    } faelle[] = {
+        {{"--datei", pfad}, "/nicht/da/Kapsolin.ini", bericht + "Datei: " + pfad + "\n"},
+        {{"--datei=" + anders}, "/nicht/da/Kapsolin.ini", bericht + "Datei: " + anders + "\n"},
+        {{"--datei", anders}, pfad, bericht},
+        {{"--datei", pfad}, pfad, bericht},
+        {{}, pfad, bericht},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente) + " " + fall.standard);
+        const Lauf lauf = Starten(fall.argumente, fall.standard);
+        EXPECT_EQ(lauf.aus, fall.ausgabe);
+        EXPECT_EQ(lauf.status, 0);
+    }
 }
 
 TEST_F(Ausgabe, unreadableFileGivesStatus3AndTheReasonInGerman) {
@@ -239,6 +311,13 @@ TEST(Aufruf, helpVersionAndWrongCalls) {
          64,
          "",
          "kapsolin-pruefen: --pdf und --benachrichtigen schließen einander aus" + falsch},
+        // An option that only begins like one that takes a value is none.
+        {{"--dateien", "x"}, 64, "", "kapsolin-pruefen: unbekannte Option „--dateien“" + falsch},
+        {{"--pdfx", "y"}, 64, "", "kapsolin-pruefen: unbekannte Option „--pdfx“" + falsch},
+        {{"--dateix=a.ini"},
+         64,
+         "",
+         "kapsolin-pruefen: unbekannte Option „--dateix=a.ini“" + falsch},
         // A wrong option wins over help, and nothing is read.
         {{"--help", "--bogus"}, 64, "", "kapsolin-pruefen: unbekannte Option „--bogus“" + falsch},
     };

@@ -130,6 +130,7 @@ TEST_F(Benachrichtigen, redAndYellowRowsGiveOneNotification_redFirst_urgentWhenA
         {"saving date is no date", 1, 1, "Ramipril: noch 20 Tage, bis 30.03.2026"},
         {"saving date in the future", 0, 0, ""},
         {"name in Windows-1252", 2, 2, "Süßholz: noch 5 Tage, bis 15.03.2026"},
+        {"a stock beyond the calendar", 2, 2, "Wenig: noch 3 Tage, bis 13.03.2026"},
         {"no rows", 0, 0, ""},
         {"empty file", 0, 0, ""},
     };

@@ -56,6 +56,10 @@ inline const Datenfall Datenfaelle[] = {
     {"name in Windows-1252",
      Datei({"LetztesDatum=10.03.2026", "Medikament1=S\xFC\xDFholz", "Einnahme1=1 tgl.", "Vorrat1=5",
             "Medikament2=Lakritz", "Einnahme2=1 tgl.", "Vorrat2=40"})},
+    // A quarter tablet a day lasts longer than 32 bits count and than the calendar runs.
+    {"a stock beyond the calendar",
+     Datei({"LetztesDatum=10.03.2026", "Medikament1=Viel", "Einnahme1=" + Viertel,
+            "Vorrat1=600000000", "Medikament2=Wenig", "Einnahme2=1 tgl.", "Vorrat2=3"})},
     {"no rows", Datei({"LetztesDatum=10.03.2026", "Einnahme1=1 tgl.", "Vorrat1=5"})},
     {"empty file", ""},
 };

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -151,6 +153,22 @@ TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays
           "Danach 1 tgl. 100 100 " + am(100) + " grün"},
          {name200 + ": 81 Tabletten fehlen für 30 Tage"},
          {}},
+        // A broken half tablet and a shortfall of exactly one, the day after saving.
+        {"a broken tablet and one tablet missing",
+         "LetztesDatum=" + VorTagen(heute, 1) + "\r\n" + Zeile(1, "Halbe", Halb, "10") + "\r\n" +
+             Zeile(2, "Eine", "1 tgl.", "30") + "\r\n",
+         1,
+         {"Halbe ½ tgl. 10 19 " + am(19) + " gelb, nachbestellen",
+          "Eine 1 tgl. 29 29 " + am(29) + " gelb, nachbestellen"},
+         {"Halbe: 6 Tabletten fehlen für 30 Tage", "Eine: 1 Tablette fehlt für 30 Tage"},
+         {}},
+        {"a saving date that is no date",
+         "LetztesDatum=kaputt\r\n" + Zeile(1, "Ramipril", "1 tgl.", "20") + "\r\n",
+         1,
+         {"Speicherdatum: kaputt Kein gültiges Speicherdatum: die Vorräte wurden nicht angepasst",
+          "Ramipril 1 tgl. 20 20 " + am(20) + " gelb, nachbestellen"},
+         {"Ramipril: 10 Tabletten fehlen für 30 Tage"},
+         {}},
         {"a name in Windows-1252",
          "LetztesDatum=" + VorTagen(heute, 0) + "\r\n" + Zeile(1, "S\xFC\xDFholz", "1 tgl.", "10") +
              "\r\n",
@@ -192,6 +210,7 @@ TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays
         for (const std::string& fehlt : fall.nicht) {
             EXPECT_EQ(text.find(fehlt), std::string::npos) << fehlt << " in\n" << text;
         }
+        EXPECT_TRUE(text.ends_with("Seite 1 von 1 ")) << text;
     }
 }
 
@@ -217,13 +236,148 @@ TEST(Seite, writesNothingWhereItMustNot_andSaysWhy) {
          "Die Vorratsliste konnte nicht geschrieben werden"},
         {"no data file", ordner.Datei("Vorrat.pdf"), ordner.Datei("fehlt.ini"), 3,
          "Kapsolin.ini nicht gefunden"},
+        {"a data file that does not exist yet", ordner.Datei("neu/Neu.ini"),
+         ordner.Datei("neu/../neu/Neu.ini"), 64, "--pdf nennt die Datendatei"},
+        {"its lock", ordner.Datei("Kapsolin.ini.lock"), datei, 64,
+         "--pdf nennt die Sperrdatei der Datendatei, sie wird nie geschrieben"},
+        {"its lock through a link", ordner.Datei("Sperre.pdf"), datei, 64,
+         "--pdf nennt die Sperrdatei der Datendatei"},
+        {"a save's temporary file", ordner.Datei("Kapsolin.ini.wird-gespeichert-Ab12Cd"), datei, 64,
+         "--pdf nennt eine Zwischendatei beim Speichern der Datendatei"},
     };
+    fs::create_directory(ordner.Pfad() / "neu");
+    DateiSchreiben(ordner.Pfad() / "Kapsolin.ini.lock", "4711\nkapsolin-pruefen\nrechner\n");
+    fs::create_symlink(ordner.Pfad() / "Kapsolin.ini.lock", ordner.Pfad() / "Sperre.pdf");
+    const auto vorher = Bestand(ordner.Pfad());
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const Lauf lauf = PdfSchreiben(fall.datei, fall.pdf);
         EXPECT_EQ(lauf.status, fall.status) << lauf.ausgabe;
         EXPECT_NE(lauf.ausgabe.find(fall.meldung), std::string::npos) << lauf.ausgabe;
         EXPECT_EQ(DateiLesen(datei), inhalt);
-        EXPECT_FALSE(fs::exists(ordner.Pfad() / "Vorrat.pdf"));
+        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+    }
+}
+
+namespace {
+
+bool GeraetAnlegen(const fs::path& pfad, unsigned nebennummer) {
+    return ::mknod(pfad.c_str(), S_IFCHR | 0666, makedev(1, nebennummer)) == 0 &&
+           ::chmod(pfad.c_str(), 0666) == 0;
+}
+
+} // namespace
+
+// Devices, a pipe and a folder stay as they were: status 73 and the reason in German, nothing
+// beside them. The devices are made in the test folder, as /dev has them, so a wrong replace
+// cannot hit the machine's own; a pipe is never opened, so the run cannot hang on it.
+TEST(Seite, aTargetThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(datei, Datei({"LetztesDatum=01.01.2026", "Medikament1=Leer", "Einnahme1=1 tgl.",
+                                 "Vorrat1=0"}));
+    const fs::path o = ordner.Pfad();
+    ASSERT_EQ(::mkfifo((o / "Pipe.pdf").c_str(), 0666), 0);
+    fs::create_directory(o / "Ordner.pdf");
+    std::vector<std::pair<std::string, std::string>> faelle = {
+        {"Pipe.pdf", "keine gewöhnliche Datei"}, {"Ordner.pdf", "Das Ziel ist ein Ordner"}};
+    for (const auto& [name, nummer] : {std::pair{"null", 3u}, {"zero", 5u}, {"full", 7u}}) {
+        if (GeraetAnlegen(o / name, nummer)) {
+            faelle.emplace_back(name, "keine gewöhnliche Datei");
+        }
+    }
+    const auto vorher = Bestand(o);
+    for (const auto& [name, meldung] : faelle) {
+        SCOPED_TRACE(name);
+        const Lauf lauf =
+            Ausfuehren(std::string("cd / && timeout 120 ") + PRUEFEN_PROGRAMM + " --datei " +
+                       Zitiert(datei) + " --pdf " + Zitiert(ordner.Datei(name)));
+        EXPECT_EQ(lauf.status, 73) << lauf.ausgabe;
+        EXPECT_EQ(lauf.ausgabe.find("kapsolin-pruefen: Die Vorratsliste konnte nicht geschrieben "
+                                    "werden: "),
+                  0u)
+            << lauf.ausgabe;
+        EXPECT_NE(lauf.ausgabe.find(meldung), std::string::npos) << lauf.ausgabe;
+        EXPECT_EQ(Bestand(o), vorher);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((o / "Pipe.pdf").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// "-" and /dev/stdout write into standard output, for a pipe to a printer or a viewer; a stream
+// that cannot take it all fails with 73.
+TEST(Seite, dashOrDevStdoutWritesThePdfToStandardOutput) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(datei, Datei({"LetztesDatum=01.01.2026", "Medikament1=Leer", "Einnahme1=1 tgl.",
+                                 "Vorrat1=0"}));
+    const std::string pdf = ordner.Datei("Rohr.pdf");
+    for (const std::string ziel : {"-", "/dev/stdout", "--pdf=-"}) {
+        SCOPED_TRACE(ziel);
+        const std::string option = ziel.starts_with("--") ? ziel : "--pdf " + ziel;
+        const std::string status = ordner.Datei("Status");
+        const Lauf lauf = Ausfuehren(std::string("cd / && { ") + PRUEFEN_PROGRAMM + " --datei " +
+                                     Zitiert(datei) + " " + option + "; echo $? > " +
+                                     Zitiert(status) + "; } | cat > " + Zitiert(pdf));
+        EXPECT_EQ(lauf.status, 0) << lauf.ausgabe;
+        EXPECT_EQ(DateiLesen(status), "2\n");
+        EXPECT_EQ(lauf.ausgabe, "");
+        EXPECT_TRUE(DateiLesen(pdf).starts_with("%PDF-"));
+        EXPECT_NE(Text(pdf).find("Leer 1 tgl."), std::string::npos);
+    }
+    const Lauf voll = Ausfuehren(std::string("cd / && { ") + PRUEFEN_PROGRAMM + " --datei " +
+                                 Zitiert(datei) + " --pdf - >/dev/full; }");
+    EXPECT_EQ(voll.status, 73) << voll.ausgabe;
+    EXPECT_EQ(voll.ausgabe, "kapsolin-pruefen: Die Vorratsliste konnte nicht geschrieben werden: "
+                            "Die Standardausgabe nahm das PDF nicht ganz an: Kein Platz mehr auf "
+                            "dem Datenträger (-)\n");
+}
+
+// Every reason the companion gives is German, and Qt's own warnings stay out of the terminal:
+// without XDG_RUNTIME_DIR Qt would warn about it.
+TEST(Seite, reasonsAreGermanAndQtSaysNothing) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(datei, Datei({"LetztesDatum=01.01.2026", "Medikament1=Leer", "Einnahme1=1 tgl.",
+                                 "Vorrat1=0"}));
+    fs::create_directory(ordner.Pfad() / "Ordner");
+    const struct {
+        std::string pdf;
+        int status;
+        std::string ausgabe;
+    } faelle[] = {
+        {ordner.Datei("fehlt/Vorrat.pdf"), 73,
+         "Die Vorratsliste konnte nicht geschrieben werden: Die Datei kann nicht angelegt werden: "
+         "Datei oder Ordner nicht vorhanden"},
+        {ordner.Datei("Ordner"), 73,
+         "Die Vorratsliste konnte nicht geschrieben werden: Das Ziel ist ein Ordner."},
+        {ordner.Datei("Vorrat.pdf"), 2, ""},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.pdf);
+        const Lauf lauf =
+            Ausfuehren(std::string("cd / && env -u XDG_RUNTIME_DIR ") + PRUEFEN_PROGRAMM +
+                       " --datei " + Zitiert(datei) + " --pdf " + Zitiert(fall.pdf));
+        EXPECT_EQ(lauf.status, fall.status);
+        EXPECT_EQ(lauf.ausgabe, fall.ausgabe.empty() ? ""
+                                                     : "kapsolin-pruefen: " + fall.ausgabe + " (" +
+                                                           fall.pdf + ")\n");
+    }
+}
+
+// A new PDF gets what any new file of the user gets.
+TEST(Seite, aNewPdfGetsTheUsersDefaultRights) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(datei, Datei({"LetztesDatum=01.01.2026"}));
+    for (const auto& [maske, rechte] : {std::pair{"022", 0644}, {"077", 0600}, {"002", 0664}}) {
+        SCOPED_TRACE(maske);
+        const std::string pdf = ordner.Datei(std::string("Vorrat-") + maske + ".pdf");
+        const Lauf lauf =
+            Ausfuehren(std::string("cd / && umask ") + maske + " && " + PRUEFEN_PROGRAMM +
+                       " --datei " + Zitiert(datei) + " --pdf " + Zitiert(pdf));
+        EXPECT_EQ(lauf.status, 0) << lauf.ausgabe;
+        EXPECT_EQ(fs::status(pdf).permissions(), fs::perms(rechte));
     }
 }

@@ -1,0 +1,206 @@
+#include "PdfZiel.h"
+
+#include "Dateiergebnis.h"
+#include "Dateisystem.h"
+#include "Systemaufrufe.h"
+#include "Zwischendatei.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace kapsolin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view SperrZusatz = ".lock";
+constexpr std::string_view ZwischenZusatz = ".wird-gespeichert-";
+constexpr std::size_t ZwischenZeichen = 6;
+constexpr int MaxVerknuepfungen = 40;
+
+fs::path AlsPfad(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string AlsText(const fs::path& pfad) {
+    const std::u8string text = pfad.u8string();
+    return {text.begin(), text.end()};
+}
+
+// The file the path leads to: every link followed, dangling ones too, since a write through a
+// dangling link makes its target; "." and ".." gone.
+fs::path Aufgeloest(const std::string& utf8) {
+    std::error_code fehler;
+    fs::path pfad = fs::absolute(AlsPfad(utf8), fehler);
+    if (fehler) {
+        pfad = AlsPfad(utf8);
+    }
+    for (int stufe = 0; stufe < MaxVerknuepfungen; ++stufe) {
+        const fs::path ordner = fs::weakly_canonical(pfad.parent_path(), fehler);
+        if (!fehler) {
+            pfad = ordner / pfad.filename();
+        }
+        if (!fs::is_symlink(fs::symlink_status(pfad, fehler))) {
+            break;
+        }
+        const fs::path ziel = fs::read_symlink(pfad, fehler);
+        if (fehler) {
+            break;
+        }
+        pfad = ziel.is_absolute() ? ziel : pfad.parent_path() / ziel;
+    }
+    const fs::path kanonisch = fs::weakly_canonical(pfad, fehler);
+    return fehler ? pfad.lexically_normal() : kanonisch;
+}
+
+// Names compare as the file system does: Windows ignores the case of letters.
+std::string Vergleichbar(std::string text) {
+#ifdef _WIN32
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char zeichen) { return static_cast<char>(std::tolower(zeichen)); });
+#endif
+    return text;
+}
+
+bool Gleich(const fs::path& a, const fs::path& b) {
+    std::error_code fehler;
+    return fs::equivalent(a, b, fehler) || Vergleichbar(AlsText(a)) == Vergleichbar(AlsText(b));
+}
+
+bool IstZwischenname(std::string_view name, std::string_view datenName) {
+    if (name.size() != datenName.size() + ZwischenZusatz.size() + ZwischenZeichen ||
+        !name.starts_with(datenName)) {
+        return false;
+    }
+    name.remove_prefix(datenName.size());
+    if (!name.starts_with(ZwischenZusatz)) {
+        return false;
+    }
+    name.remove_prefix(ZwischenZusatz.size());
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char zeichen) { return std::isalnum(zeichen) != 0; });
+}
+
+constexpr std::string_view IstOrdner = "Das Ziel ist ein Ordner.";
+constexpr std::string_view KeineGewoehnlicheDatei =
+    "Das Ziel ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder Ähnliches; es wird "
+    "nicht ersetzt.";
+
+std::string ArtGrund(Dateiart art) {
+    switch (art) {
+    case Dateiart::Regulaer:
+        return {};
+    case Dateiart::Ordner:
+        return std::string(IstOrdner);
+    case Dateiart::Andere:
+        break;
+    }
+    return std::string(KeineGewoehnlicheDatei);
+}
+
+std::string Grund(std::string_view schritt, int fehlernummer) {
+    return std::string(schritt) + ": " + Fehlergrund(fehlernummer);
+}
+
+} // namespace
+
+EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendatei) {
+    const fs::path ziel = Aufgeloest(pfad);
+    const fs::path daten = Aufgeloest(datendatei);
+    if (Gleich(ziel, daten)) {
+        return EigeneDatei::Datendatei;
+    }
+    fs::path sperre = daten;
+    sperre += AlsPfad(std::string(SperrZusatz));
+    if (Gleich(ziel, sperre)) {
+        return EigeneDatei::Sperre;
+    }
+    // A temporary file lives only while a save runs: its name is enough.
+    if (Gleich(ziel.parent_path(), daten.parent_path()) &&
+        IstZwischenname(Vergleichbar(AlsText(ziel.filename())),
+                        Vergleichbar(AlsText(daten.filename())))) {
+        return EigeneDatei::Zwischendatei;
+    }
+    return EigeneDatei::Keine;
+}
+
+std::string PdfZielGrund(const std::string& pfad, const std::string& datendatei) {
+    switch (EigeneDateiFuer(pfad, datendatei)) {
+    case EigeneDatei::Datendatei:
+        return "Das ist die Datendatei Kapsolin.ini; sie wird nicht überschrieben.";
+    case EigeneDatei::Sperre:
+        return "Das ist die Sperrdatei von Kapsolin.ini; sie wird nicht überschrieben.";
+    case EigeneDatei::Zwischendatei:
+        return "Das ist eine Zwischendatei beim Speichern von Kapsolin.ini; sie wird nicht "
+               "überschrieben.";
+    case EigeneDatei::Keine:
+        break;
+    }
+    Dateiinfo info;
+    if (!UntersuchenPfad(AlsText(Aufgeloest(pfad)), info)) {
+        const int fehler = LetzterFehler();
+        return FehltDatei(fehler) ? std::string() : Grund("Das Ziel ist nicht erreichbar", fehler);
+    }
+    return ArtGrund(info.Art);
+}
+
+std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
+    const std::string ziel = AlsText(Aufgeloest(pfad));
+    Dateiinfo bisher;
+    const bool vorhanden = UntersuchenPfad(ziel, bisher);
+    if (!vorhanden && !FehltDatei(LetzterFehler())) {
+        return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
+    }
+    if (vorhanden && bisher.Art != Dateiart::Regulaer) {
+        return ArtGrund(bisher.Art);
+    }
+
+    std::string zwischen = ziel + std::string(ZwischenZusatz);
+    Dateideskriptor datei = NeueZwischendatei(zwischen);
+    if (!datei.Offen()) {
+        return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
+    }
+    const auto gescheitert = [&](std::string_view schritt) {
+        const int fehler = LetzterFehler();
+        if (datei.Offen()) {
+            datei.Schliessen();
+        }
+        DateiEntfernen(zwischen);
+        return Grund(schritt, fehler);
+    };
+    if (vorhanden && !EigenschaftenUebernehmen(datei.Griff(), &bisher)) {
+        return gescheitert("Die Rechte der bisherigen Datei lassen sich nicht übernehmen");
+    }
+    std::size_t geschrieben = 0;
+    while (geschrieben < inhalt.size()) {
+        const ssize_t anzahl = Aufrufe().Schreiben(datei.Griff(), inhalt.data() + geschrieben,
+                                                   inhalt.size() - geschrieben);
+        if (anzahl < 0 && Unterbrochen(LetzterFehler())) {
+            continue;
+        }
+        if (anzahl <= 0) {
+            if (anzahl == 0) {
+                FehlerSetzen(KeinPlatz());
+            }
+            return gescheitert("Die Datei kann nicht geschrieben werden");
+        }
+        geschrieben += static_cast<std::size_t>(anzahl);
+    }
+    if (Aufrufe().AufDatentraeger(datei.Griff()) != 0) {
+        return gescheitert("Die Datei kann nicht auf den Datenträger geschrieben werden");
+    }
+    if (datei.Schliessen() != 0) {
+        return gescheitert("Die Datei kann nicht geschrieben werden");
+    }
+    if (Aufrufe().Umbenennen(zwischen.c_str(), ziel.c_str()) != 0) {
+        return gescheitert("Die Datei kann nicht ersetzt werden");
+    }
+    // The PDF is in place; a folder entry that is not yet on disk costs at most this new copy.
+    OrdnerAufDatentraeger(AlsText(AlsPfad(ziel).parent_path()));
+    return {};
+}
+
+} // namespace kapsolin

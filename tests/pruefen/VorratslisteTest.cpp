@@ -1,0 +1,394 @@
+// The page's rows and reorder lines from values, and where its PDF may go, at the functions that
+// own those rules.
+
+#include "Vorratsliste.h"
+
+#include "Dateien.h"
+#include "Datendatei.h"
+#include "PdfZiel.h"
+#include "Pruefung.h"
+#include "Systemfehler.h"
+#include "TestHilfen.h"
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace kapsolin;
+using namespace kapsolin::test;
+
+namespace {
+
+GespeicherteWerte Werte(std::string letztesDatum,
+                        std::initializer_list<std::pair<int, GespeicherteZeile>> zeilen) {
+    GespeicherteWerte werte;
+    werte.LetztesDatum = std::move(letztesDatum);
+    for (const auto& [nummer, zeile] : zeilen) {
+        werte.Zeilen[static_cast<std::size_t>(nummer - 1)] = zeile;
+    }
+    return werte;
+}
+
+std::string Zeile(const ListenZeile& zeile) {
+    return zeile.Name + " | " + zeile.Dosis + " | " + zeile.Vorrat + " | " + zeile.Tage + " | " +
+           zeile.Datum + " | " + std::to_string(static_cast<std::uint32_t>(zeile.Licht));
+}
+
+std::string Zeile(const std::string& name, const std::string& dosis, const std::string& vorrat,
+                  const std::string& tage, const std::string& datum, Ampelfarbe licht) {
+    return Zeile({name, dosis, vorrat, tage, datum, licht});
+}
+
+std::vector<std::string> Zeilen(const Vorratsliste& liste) {
+    std::vector<std::string> zeilen;
+    for (const ListenZeile& zeile : liste.Zeilen) {
+        zeilen.push_back(Zeile(zeile));
+    }
+    return zeilen;
+}
+
+const std::string am(std::int32_t tage) {
+    return DatumText(TageAddieren(PruefHeute, tage));
+}
+
+} // namespace
+
+// The values the page is built from are those of the file (the companion, days since saving) or
+// the window's edits (0 days, as a save today would show them).
+TEST(Vorratsliste, showsForEveryNamedRowWhatTheStockUpdateGivesAndTheTabletsMissing) {
+    const Ampelfarbe rot = Ampelfarbe::clRed, gelb = Ampelfarbe::clYellow,
+                     gruen = Ampelfarbe::clGreen;
+    const struct {
+        const char* fall;
+        GespeicherteWerte werte;
+        std::int32_t tageVergangen;
+        bool speicherdatumGueltig;
+        std::vector<std::string> zeilen;
+        std::vector<std::string> nachbestellen;
+    } faelle[] = {
+        {"stock edited to 5 in the window: red, ordered for 30 days",
+         Werte("05.03.2026", {{1, {"Ramipril", "1 tgl.", "5"}}}),
+         0,
+         true,
+         {Zeile("Ramipril", "1 tgl.", "5", "5", am(5), rot)},
+         {"Ramipril: 25 Tabletten fehlen für 30 Tage"}},
+        {"the file's values five days after saving",
+         Werte("05.03.2026", {{1, {"Ramipril", "1 tgl.", "50"}}, {2, {"", "1 tgl.", "5"}}}),
+         5,
+         true,
+         {Zeile("Ramipril", "1 tgl.", "45", "45", am(45), gruen)},
+         {"Kein Vorrat muss nachbestellt werden."}},
+        {"a shortfall of exactly one tablet",
+         Werte("10.03.2026", {{3, {"Eine", "1 tgl.", "29"}}}),
+         0,
+         true,
+         {Zeile("Eine", "1 tgl.", "29", "29", am(29), gelb)},
+         {"Eine: 1 Tablette fehlt für 30 Tage"}},
+        // Yesterday's half tablet is broken: 9.5 tablets are left, 20.5 missing, so 11 halves.
+        {"half a tablet a day, 10 saved yesterday",
+         Werte("09.03.2026", {{1, {"Halbe", Halb, "10"}}}),
+         1,
+         true,
+         {Zeile("Halbe", Halb, "10", "19", am(19), gelb)},
+         {"Halbe: 6 Tabletten fehlen für 30 Tage"}},
+        {"a dose the lists do not know and a name in Windows-1252",
+         Werte("10.03.2026", {{1, {"S\xFC\xDF", "1 Tgl.", "50"}}, {4, {"Gut", "2 tgl.", "80"}}}),
+         0,
+         true,
+         {Zeile("Süß", "wählen", "0", "0", am(0), rot),
+          Zeile("Gut", "2 tgl.", "80", "40", am(40), gruen)},
+         {"Süß: keine Einnahme gewählt, der Bedarf ist unbekannt"}},
+        {"a saving date that is no date",
+         Werte("kaputt", {{1, {"Ramipril", "1 tgl.", "20"}}}),
+         0,
+         false,
+         {Zeile("Ramipril", "1 tgl.", "20", "20", am(20), gelb)},
+         {"Ramipril: 10 Tabletten fehlen für 30 Tage"}},
+        {"a stock lasting beyond the calendar",
+         Werte("10.03.2026", {{1, {"Viel", Viertel, "600000000"}}}),
+         0,
+         true,
+         {Zeile("Viel", Viertel, "600000000", "2400000000", "nach 9999", gruen)},
+         {"Kein Vorrat muss nachbestellt werden."}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        const Vorratsliste liste = VorratslisteFuer(fall.werte, fall.tageVergangen, PruefHeute);
+        EXPECT_EQ(liste.Heute, "10.03.2026");
+        EXPECT_EQ(liste.Speicherdatum, fall.werte.LetztesDatum);
+        EXPECT_EQ(liste.SpeicherdatumGueltig, fall.speicherdatumGueltig);
+        EXPECT_EQ(liste.TageVergangen, fall.tageVergangen);
+        EXPECT_FALSE(liste.Ungespeichert);
+        EXPECT_EQ(Zeilen(liste), fall.zeilen);
+        EXPECT_EQ(Nachbestellzeilen(liste), fall.nachbestellen);
+    }
+}
+
+// On every shared data file the page's rows are the companion's, which the window's comparison
+// holds to what the window shows at start.
+TEST(Vorratsliste, fromTheFileAgreesWithTheCompanionsCheck) {
+    for (const Datenfall& fall : Datenfaelle) {
+        SCOPED_TRACE(fall.name);
+        TestOrdner ordner;
+        DateiSchreiben(ordner.Pfad() / "Kapsolin.ini", fall.inhalt);
+        GespeicherteWerte werte;
+        ASSERT_TRUE(DatenLaden(ordner.Datei("Kapsolin.ini"), werte).Erledigt());
+        const pruefen::Pruefergebnis pruefung = pruefen::Pruefen(werte, PruefHeute);
+        const Vorratsliste liste = VorratslisteFuer(werte, pruefung.TageVergangen, PruefHeute);
+        std::vector<std::string> erwartet;
+        for (const pruefen::PruefZeile& zeile : pruefung.Zeilen) {
+            erwartet.push_back(
+                Zeile(zeile.Name, zeile.Dosis, zeile.Vorrat, zeile.Tage, zeile.Datum, zeile.Licht));
+        }
+        EXPECT_EQ(Zeilen(liste), erwartet);
+        EXPECT_EQ(liste.SpeicherdatumGueltig, pruefung.SpeicherdatumBekannt);
+    }
+}
+
+namespace {
+
+// A character device of the given kind in the test folder, as /dev has them: replacing it must not
+// touch the machine's own. False where this user may not make one.
+bool GeraetAnlegen(const fs::path& pfad, unsigned nebennummer) {
+    return ::mknod(pfad.c_str(), S_IFCHR | 0666, makedev(1, nebennummer)) == 0 &&
+           ::chmod(pfad.c_str(), 0666) == 0;
+}
+
+std::string Art(const fs::path& pfad) {
+    struct stat info {};
+    if (::lstat(pfad.c_str(), &info) != 0) {
+        return "fehlt";
+    }
+    if (S_ISREG(info.st_mode)) {
+        return "Datei " + DateiLesen(pfad);
+    }
+    return S_ISCHR(info.st_mode)    ? "Gerät"
+           : S_ISFIFO(info.st_mode) ? "Pipe"
+           : S_ISDIR(info.st_mode)  ? "Ordner"
+           : S_ISLNK(info.st_mode)  ? "Link"
+           : S_ISSOCK(info.st_mode) ? "Socket"
+                                    : "anderes";
+}
+
+const std::string KeineDatei =
+    "Das Ziel ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder Ähnliches; es wird "
+    "nicht ersetzt.";
+
+} // namespace
+
+TEST(PdfZiel, refusesTheDataFileItsLockAndItsTemporaryFilesWhateverNameLeadsToThem) {
+    TestOrdner ordner;
+    const fs::path o = ordner.Pfad();
+    const std::string daten = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(daten, "LetztesDatum=10.03.2026\r\n");
+    DateiSchreiben(o / "Kapsolin.ini.lock", "4711\nkapsolin\nrechner\n");
+    DateiSchreiben(o / "Kapsolin.ini.wird-gespeichert-a1B2c3", "");
+    fs::create_directory(o / "unter");
+    fs::create_directory(o / "andere");
+    fs::create_symlink(o / "Kapsolin.ini.lock", o / "Sperre.pdf");
+    fs::create_symlink("Kapsolin.ini.lock", o / "unter" / "relativ.pdf");
+    fs::create_symlink(o / "Kapsolin.ini.wird-gespeichert-Zz9Zz9", o / "Zwischen.pdf");
+    fs::create_symlink(o / "Sperre.pdf", o / "Kette.pdf");
+
+    const std::string sperre = "Das ist die Sperrdatei von Kapsolin.ini; sie wird nicht "
+                               "überschrieben.";
+    const std::string zwischen = "Das ist eine Zwischendatei beim Speichern von Kapsolin.ini; sie "
+                                 "wird nicht überschrieben.";
+    const struct {
+        std::string ziel;
+        EigeneDatei art;
+        std::string grund;
+    } faelle[] = {
+        {"Kapsolin.ini", EigeneDatei::Datendatei,
+         "Das ist die Datendatei Kapsolin.ini; sie wird nicht überschrieben."},
+        {"unter/../Kapsolin.ini", EigeneDatei::Datendatei,
+         "Das ist die Datendatei Kapsolin.ini; sie wird nicht überschrieben."},
+        {"Kapsolin.ini.lock", EigeneDatei::Sperre, sperre},
+        {"unter/../Kapsolin.ini.lock", EigeneDatei::Sperre, sperre},
+        {"Sperre.pdf", EigeneDatei::Sperre, sperre},
+        {"Kette.pdf", EigeneDatei::Sperre, sperre},
+        {"unter/relativ.pdf", EigeneDatei::Keine, ""}, // leads to unter/Kapsolin.ini.lock
+        {"Kapsolin.ini.wird-gespeichert-a1B2c3", EigeneDatei::Zwischendatei, zwischen},
+        // A save's temporary file comes and goes: its name is refused while it is not there.
+        {"Kapsolin.ini.wird-gespeichert-XYZ789", EigeneDatei::Zwischendatei, zwischen},
+        {"Zwischen.pdf", EigeneDatei::Zwischendatei, zwischen},
+        // Look-alikes are ordinary files.
+        {"Kapsolin.ini.lock.pdf", EigeneDatei::Keine, ""},
+        {"Kapsolin.ini.wird-gespeichert-", EigeneDatei::Keine, ""},
+        {"Kapsolin.ini.wird-gespeichert-abc12", EigeneDatei::Keine, ""},
+        {"Kapsolin.ini.wird-gespeichert-abc1234", EigeneDatei::Keine, ""},
+        {"Kapsolin.ini.wird-gespeichert-Kopie12", EigeneDatei::Keine, ""},
+        {"Kapsolin.ini.wird-gespeichert-abc-12", EigeneDatei::Keine, ""},
+        {"Kapsolin.ini.bak", EigeneDatei::Keine, ""},
+        {"andere/Kapsolin.ini.lock", EigeneDatei::Keine, ""},
+        {"andere/Kapsolin.ini", EigeneDatei::Keine, ""},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.ziel);
+        const std::string pfad = ordner.Datei(fall.ziel);
+        EXPECT_EQ(EigeneDateiFuer(pfad, daten), fall.art);
+        EXPECT_EQ(PdfZielGrund(pfad, daten), fall.grund);
+    }
+    // Before the first save the data file's name still belongs to it, and so do its lock's.
+    const std::string neu = ordner.Datei("andere/Neu.ini");
+    EXPECT_EQ(EigeneDateiFuer(neu, neu), EigeneDatei::Datendatei);
+    EXPECT_EQ(EigeneDateiFuer(ordner.Datei("andere/../andere/Neu.ini.lock"), neu),
+              EigeneDatei::Sperre);
+}
+
+TEST(PdfZiel, onlyARegularOrMissingFileMayBeReplaced) {
+    TestOrdner ordner;
+    const fs::path o = ordner.Pfad();
+    const std::string daten = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(o / "alt.pdf", "%PDF alt");
+    fs::create_directory(o / "Ordner.pdf");
+    ASSERT_EQ(::mkfifo((o / "Pipe.pdf").c_str(), 0666), 0);
+    fs::create_symlink(o / "Pipe.pdf", o / "ZurPipe.pdf");
+    fs::create_symlink(o / "fehlt.pdf", o / "Haengend.pdf");
+    DateiSchreiben(o / "Datei", "");
+
+    const struct {
+        std::string ziel;
+        std::string grund;
+    } faelle[] = {
+        {"alt.pdf", ""},
+        {"neu.pdf", ""},
+        {"Haengend.pdf", ""},
+        {"Ordner.pdf", "Das Ziel ist ein Ordner."},
+        {"Pipe.pdf", KeineDatei},
+        {"ZurPipe.pdf", KeineDatei},
+        {"Datei/neu.pdf", "Das Ziel ist nicht erreichbar: Ein Teil des Pfades ist kein Ordner"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.ziel);
+        EXPECT_EQ(PdfZielGrund(ordner.Datei(fall.ziel), daten), fall.grund);
+    }
+    // The machine's devices are only looked at.
+    for (const char* geraet : {"/dev/null", "/dev/zero", "/dev/full"}) {
+        SCOPED_TRACE(geraet);
+        EXPECT_EQ(PdfZielGrund(geraet, daten), KeineDatei);
+    }
+}
+
+class Ersetzen : public testing::Test {
+protected:
+    std::string Ziel() const { return m_ordner.Datei("Vorrat.pdf"); }
+    TestOrdner m_ordner;
+};
+
+TEST_F(Ersetzen, aNewFileGetsTheUsersDefaultRightsAReplacedOneKeepsItsOwn) {
+    const mode_t vorher = ::umask(027);
+    const std::string grundNeu = DateiErsetzen(Ziel(), "%PDF neu");
+    const std::string grundAlt = (::chmod(Ziel().c_str(), 0604), DateiErsetzen(Ziel(), "%PDF 2"));
+    ::umask(vorher);
+
+    EXPECT_EQ(grundNeu, "");
+    EXPECT_EQ(grundAlt, "");
+    EXPECT_EQ(DateiLesen(Ziel()), "%PDF 2");
+    EXPECT_EQ(fs::status(Ziel()).permissions(), fs::perms(0604));
+    // Nothing beside it.
+    EXPECT_EQ(Bestand(m_ordner.Pfad()).size(), 1u);
+
+    const std::string ohneUmaskZiel = m_ordner.Datei("Zweites.pdf");
+    const mode_t offen = ::umask(0);
+    const std::string grund = DateiErsetzen(ohneUmaskZiel, "%PDF");
+    ::umask(offen);
+    EXPECT_EQ(grund, "");
+    EXPECT_EQ(fs::status(ohneUmaskZiel).permissions(), fs::perms(0666));
+}
+
+TEST_F(Ersetzen, replacesTheFileALinkLeadsToAndNeverADeviceOrPipe) {
+    const fs::path o = m_ordner.Pfad();
+    fs::create_directory(o / "echt");
+    DateiSchreiben(o / "echt" / "Vorrat.pdf", "%PDF alt");
+    fs::create_symlink("echt/Vorrat.pdf", o / "Verweis.pdf");
+    EXPECT_EQ(DateiErsetzen(m_ordner.Datei("Verweis.pdf"), "%PDF neu"), "");
+    EXPECT_EQ(DateiLesen(o / "echt" / "Vorrat.pdf"), "%PDF neu");
+    EXPECT_TRUE(fs::is_symlink(o / "Verweis.pdf"));
+
+    ASSERT_EQ(::mkfifo((o / "Pipe.pdf").c_str(), 0666), 0);
+    fs::create_directory(o / "Ordner.pdf");
+    std::vector<std::pair<std::string, std::string>> ziele = {{"Pipe.pdf", "Pipe"},
+                                                              {"Ordner.pdf", "Ordner"}};
+    // Devices like the machine's own, made here: a wrong replace must not hit /dev.
+    for (const auto& [name, nummer] : {std::pair{"null", 3u}, {"zero", 5u}, {"full", 7u}}) {
+        if (GeraetAnlegen(o / name, nummer)) {
+            ziele.emplace_back(name, "Gerät");
+        }
+    }
+    for (const auto& [name, art] : ziele) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DateiErsetzen(m_ordner.Datei(name), "%PDF neu"),
+                  art == "Ordner" ? "Das Ziel ist ein Ordner." : KeineDatei);
+        EXPECT_EQ(Art(o / name), art);
+        if (art == "Gerät") {
+            EXPECT_EQ(fs::status(o / name).permissions(), fs::perms(0666));
+        }
+    }
+    EXPECT_EQ(Bestand(o).size(), 3u + ziele.size());
+}
+
+// A write that does not reach the disk whole fails and leaves the old file, or none, and no
+// temporary file.
+TEST_F(Ersetzen, aWriteFlushOrRenameThatFailsLeavesTheOldFileAndSaysWhyInGerman) {
+    const std::string inhalt(100000, 'P');
+    const struct {
+        const char* fall;
+        std::function<Systemaufrufe()> aufrufe; // fresh for every run: they count
+        std::string grund;
+    } faelle[] = {
+        {"disk full after 4 KiB", [] { return SchreibenBricht(4096, ENOSPC); },
+         "Die Datei kann nicht geschrieben werden: Kein Platz mehr auf dem Datenträger"},
+        {"disk full at once", [] { return SchreibenBricht(0, ENOSPC); },
+         "Die Datei kann nicht geschrieben werden: Kein Platz mehr auf dem Datenträger"},
+        {"flush fails", [] { return FlushBricht(1, EIO); },
+         "Die Datei kann nicht auf den Datenträger geschrieben werden: Ein-/Ausgabefehler"},
+        {"rename fails", [] { return UmbenennenBricht(EACCES); },
+         "Die Datei kann nicht ersetzt werden: Keine Berechtigung"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        for (const bool vorhanden : {true, false}) {
+            SCOPED_TRACE(vorhanden ? "over an old file" : "as a new file");
+            TestOrdner ordner;
+            const std::string ziel = ordner.Datei("Vorrat.pdf");
+            if (vorhanden) {
+                DateiSchreiben(ziel, "%PDF alt");
+            }
+            const auto vorher = Bestand(ordner.Pfad());
+            std::string grund;
+            {
+                const AufrufeErsetzt ersetzt(fall.aufrufe());
+                grund = DateiErsetzen(ziel, inhalt);
+            }
+            EXPECT_EQ(grund, fall.grund);
+            // The names only: the old bytes would flood the report.
+            const auto nachher = Bestand(ordner.Pfad());
+            std::string namen;
+            for (const auto& [name, inhalt] : nachher) {
+                namen += name + " (" + std::to_string(inhalt.size()) + " bytes) ";
+            }
+            EXPECT_TRUE(nachher == vorher) << namen;
+        }
+    }
+}
+
+TEST_F(Ersetzen, aFolderThatMayNotBeWrittenSaysSoInGerman) {
+    fs::create_directory(m_ordner.Pfad() / "zu");
+    const std::string ziel = m_ordner.Datei("zu/Vorrat.pdf");
+    std::string grund;
+    {
+        ::chmod((m_ordner.Pfad() / "zu").c_str(), 0555);
+        const AlsGewoehnlicherBenutzer benutzer(m_ordner.Pfad());
+        grund = DateiErsetzen(ziel, "%PDF");
+    }
+    EXPECT_EQ(grund, "Die Datei kann nicht angelegt werden: Keine Berechtigung");
+    EXPECT_FALSE(fs::exists(ziel));
+    EXPECT_EQ(DateiErsetzen(m_ordner.Datei("fehlt/Vorrat.pdf"), "%PDF"),
+              "Die Datei kann nicht angelegt werden: Datei oder Ordner nicht vorhanden");
+}
