@@ -9,7 +9,8 @@
 #include <type_traits>
 
 extern "C" Q_DECL_EXPORT int
-KapsolinDruckdialog(QWidget* eltern, const std::function<void(QPagedPaintDevice&)>& einrichten,
+KapsolinDruckdialog(QWidget* eltern, const QString& dokumentname,
+                    const std::function<void(QPagedPaintDevice&)>& einrichten,
                     const std::function<bool(QPagedPaintDevice&)>& zeichnen) {
 #ifdef Q_OS_WIN
     // Without a printer Windows' print dialog does not open, and Qt reports that like a cancel.
@@ -18,7 +19,8 @@ KapsolinDruckdialog(QWidget* eltern, const std::function<void(QPagedPaintDevice&
     }
 #endif
     QPrinter drucker(QPrinter::HighResolution);
-    drucker.setDocName(QStringLiteral("Medikamentenvorrat"));
+    // The print dialog proposes this name, with ".pdf", for printing to a file.
+    drucker.setDocName(dokumentname);
     // A4 is what the dialog offers first; a paper the user picks there wins.
     einrichten(drucker);
     QPrintDialog dialog(&drucker, eltern);

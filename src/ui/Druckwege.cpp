@@ -1,16 +1,27 @@
 #include "Druckwege.h"
 
+#include "Boxen.h"
+#include "PdfZiel.h"
 #include "Vorratsliste.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QPagedPaintDevice>
 #include <QStandardPaths>
 #include <QStringList>
 
 namespace {
+
+// The name proposed for a PDF of the list, without its ending.
+QString Dokumentname(const kapsolin::Vorratsliste& liste) {
+    QString name = QString::fromStdString(
+        kapsolin::PdfDateiname(kapsolin::DatumLesen(liste.Heute).value_or(0)));
+    name.chop(4);
+    return name;
+}
 
 QString SystemDrucken(QWidget* eltern, const kapsolin::Vorratsliste& liste) {
     QString grund;
@@ -19,7 +30,8 @@ QString SystemDrucken(QWidget* eltern, const kapsolin::Vorratsliste& liste) {
         return grund;
     }
     const int ergebnis = drucken(
-        eltern, [](QPagedPaintDevice& geraet) { kapsolin::A4Einrichten(geraet); },
+        eltern, Dokumentname(liste),
+        [](QPagedPaintDevice& geraet) { kapsolin::A4Einrichten(geraet); },
         [&liste](QPagedPaintDevice& geraet) {
             return kapsolin::VorratslisteZeichnen(liste, geraet);
         });
@@ -33,9 +45,37 @@ QString SystemDrucken(QWidget* eltern, const kapsolin::Vorratsliste& liste) {
     }
 }
 
-QString PdfDateiErfragen(QWidget* eltern, const QString& vorschlag) {
-    QFileDialog dialog(eltern, QStringLiteral("Vorratsliste als PDF speichern"), vorschlag,
-                       QStringLiteral("PDF-Dateien (*.pdf)"));
+// The file dialog refuses the program's own files as soon as they are chosen: before it asks
+// whether to replace one, which would read as if it might.
+class PdfDateiDialog : public QFileDialog {
+public:
+    PdfDateiDialog(QWidget* eltern, const QString& vorschlag, std::string datendatei)
+        : QFileDialog(eltern, QStringLiteral("Vorratsliste als PDF speichern"), vorschlag,
+                      QStringLiteral("PDF-Dateien (*.pdf)")),
+          m_datendatei(std::move(datendatei)) {}
+
+protected:
+    void accept() override {
+        const QStringList gewaehlt = selectedFiles();
+        const std::string grund =
+            gewaehlt.isEmpty()
+                ? std::string()
+                : kapsolin::PdfZielGrund(gewaehlt.constFirst().toStdString(), m_datendatei);
+        if (!grund.empty()) {
+            FehlerboxZeigen(this, QStringLiteral("Die Vorratsliste kann dort nicht gespeichert "
+                                                 "werden\r\n") +
+                                      QString::fromStdString(grund));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::string m_datendatei;
+};
+
+QString PdfDateiErfragen(QWidget* eltern, const QString& vorschlag, const std::string& datendatei) {
+    PdfDateiDialog dialog(eltern, vorschlag, datendatei);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(vorschlag);
@@ -47,19 +87,25 @@ QString PdfDateiErfragen(QWidget* eltern, const QString& vorschlag) {
 
 } // namespace
 
-QString Druckwege::PdfSpeichern(QWidget* eltern, const kapsolin::Vorratsliste& liste,
-                                kapsolin::Datumswert heute, const std::string& datendatei) const {
+Druckwege::PdfErgebnis Druckwege::PdfSpeichern(QWidget* eltern, const kapsolin::Vorratsliste& liste,
+                                               kapsolin::Datumswert heute,
+                                               const std::string& datendatei) const {
+    // A new account may have no documents folder yet, and a dialog in a missing folder cannot
+    // save.
     QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (ordner.isEmpty()) {
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) {
         ordner = QDir::homePath();
     }
     const QString vorschlag = ordner + '/' + QString::fromStdString(kapsolin::PdfDateiname(heute));
-    const QString pfad = PdfDateiWaehlen(eltern, vorschlag);
+    const QString pfad = PdfDateiWaehlen(eltern, vorschlag, datendatei);
     if (pfad.isEmpty()) {
         return {};
     }
-    return QString::fromStdString(
-        kapsolin::VorratslisteAlsPdf(liste, pfad.toStdString(), datendatei));
+    const std::string grund = kapsolin::VorratslisteAlsPdf(liste, pfad.toStdString(), datendatei);
+    if (!grund.empty()) {
+        return {{}, QString::fromStdString(grund)};
+    }
+    return {pfad, {}};
 }
 
 Druckwege SystemDruckwege() {

@@ -18,21 +18,26 @@ struct Vorratsliste;
 struct Druckwege {
     // Empty when printed or cancelled, otherwise the reason.
     std::function<QString(QWidget* eltern, const kapsolin::Vorratsliste& liste)> Drucken;
-    // The chosen file, empty when cancelled.
-    std::function<QString(QWidget* eltern, const QString& vorschlag)> PdfDateiWaehlen;
+    // The chosen file, empty when cancelled. The program's own files beside `datendatei` are
+    // refused before the dialog asks whether to replace a file.
+    std::function<QString(QWidget* eltern, const QString& vorschlag, const std::string& datendatei)>
+        PdfDateiWaehlen;
 
-    // Asks where the list's PDF goes, proposing a file named for `heute` in the documents folder,
-    // and writes it there; the data file at `datendatei` is refused. Empty when written or
-    // cancelled, otherwise the reason.
-    QString PdfSpeichern(QWidget* eltern, const kapsolin::Vorratsliste& liste,
-                         kapsolin::Datumswert heute, const std::string& datendatei) const;
+    struct PdfErgebnis {
+        QString Pfad;  // where the PDF was written; empty when cancelled or failed
+        QString Grund; // why it was not written; empty when written or cancelled
+    };
+    // Asks where the list's PDF goes, proposing a file named for `heute` in the documents folder
+    // (the home folder where there is none), and writes it there.
+    PdfErgebnis PdfSpeichern(QWidget* eltern, const kapsolin::Vorratsliste& liste,
+                             kapsolin::Datumswert heute, const std::string& datendatei) const;
 };
 
 Druckwege SystemDruckwege();
 
 // The print dialog lives in a module of its own, loaded on the first print: Qt's print support
 // then costs nothing at start-up. What the module exports; `grund` says why it is not there.
-using DruckdialogFunktion = int (*)(QWidget* eltern,
+using DruckdialogFunktion = int (*)(QWidget* eltern, const QString& dokumentname,
                                     const std::function<void(QPagedPaintDevice&)>& einrichten,
                                     const std::function<bool(QPagedPaintDevice&)>& zeichnen);
 DruckdialogFunktion DruckmodulLaden(QString& grund);

@@ -4,7 +4,6 @@
 #include "Farben.h"
 #include "Feldtext.h"
 #include "Kreis.h"
-#include "Vorratsrechnung.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -101,19 +100,4 @@ void Fensterzeile::InhaltSetzen(const Inhalt& inhalt) {
     m_tage->setText(inhalt.Tage);
     m_datum->setText(inhalt.Datum);
     m_licht->FuellfarbeSetzen(inhalt.Licht);
-}
-
-std::optional<kapsolin::ListenZeile> Fensterzeile::Listenzeile() const {
-    if (!Benannt()) {
-        return std::nullopt;
-    }
-    const std::string dosis = GewaehlteDosis();
-    const std::string tage = m_tage->text().toStdString();
-    return kapsolin::ListenZeile{
-        .Name = m_name->text().toStdString(),
-        .Dosis = dosis.empty() ? std::string(kapsolin::DosisWaehlen) : dosis,
-        .Vorrat = m_vorrat->text().toStdString(),
-        .Tage = tage,
-        .Datum = m_datum->text().toStdString(),
-        .Licht = kapsolin::ZahlAusText(tage) ? m_licht->Fuellfarbe() : Ampelfarbe::clDefault};
 }

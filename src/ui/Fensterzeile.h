@@ -3,10 +3,8 @@
 #include "Ampelfarbe.h"
 #include "GespeicherteWerte.h"
 #include "VorratAnpassen.h"
-#include "Vorratsliste.h"
 
 #include <QString>
-#include <optional>
 #include <string>
 
 class QLabel;
@@ -61,10 +59,6 @@ public:
     };
     Inhalt InhaltLesen() const;
     void InhaltSetzen(const Inhalt& inhalt);
-
-    // The row as the printed list shows it; nothing for a row without a name. A row whose days
-    // are not figured yet has no light.
-    std::optional<kapsolin::ListenZeile> Listenzeile() const;
 
 private:
     QLineEdit* m_name;

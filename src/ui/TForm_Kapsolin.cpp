@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -40,6 +41,8 @@ constexpr QPoint Entwurfsstelle(350, 250);
 // Room for the frame a window manager adds, which is known only once the window is shown: a title
 // bar and borders as wide as Windows draws them at 150 %.
 constexpr QSize Rahmenzuschlag(16, 40);
+// The window's margin right of its widest controls.
+constexpr int Rand = 16;
 
 const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
@@ -254,6 +257,7 @@ void TForm_Kapsolin::DateiAnzeigen() {
         return;
     }
 
+    m_dateiwerte = m_werte;
     const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(m_werte, m_Heute);
     for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
         m_zeilen[i].WerteZeigen(m_werte.Zeilen[i], anfang.DosisPositionen[i]);
@@ -363,6 +367,7 @@ void TForm_Kapsolin::Speichern() {
     ModusAnzeigen(false);
     m_werte = std::move(neu);
     m_werte.LetztesDatum = m_HeuteText;
+    m_dateiwerte = m_werte;
     Auswertung();
     m_TageVergangen = 0;
     VorratAnpassen();
@@ -560,27 +565,30 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
     if (!VorratslisteMoeglich()) {
         return;
     }
-    const QString grund =
+    const Druckwege::PdfErgebnis pdf =
         m_druckwege.PdfSpeichern(this, VorratslisteDesFensters(), m_Heute, m_sitzung.IniPfad());
-    if (!grund.isEmpty()) {
-        FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + grund);
+    if (!pdf.Grund.isEmpty()) {
+        FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + pdf.Grund);
+    } else if (!pdf.Pfad.isEmpty()) {
+        // Until the next change of mode, the message line says where the PDF went.
+        const QString text = "Vorratsliste gespeichert: " + QDir::toNativeSeparators(pdf.Pfad);
+        const int breite = width() - m_ui->Label_Mitteilung->x() - Rand;
+        MitteilungSetzen(
+            m_ui->Label_Mitteilung->fontMetrics().elidedText(text, Qt::ElideMiddle, breite),
+            m_Bearbeitungsmodus ? Ampelfarbe::clGreen : Ampelfarbe::clDefault);
     }
 }
 
-// The list shows what the window shows, edits included.
+// The list shows what the window shows. With edits, every row shows what a save today would:
+// the model's figures for the values on the screen, none of them elapsed.
 kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
-    kapsolin::Vorratsliste liste{.Heute = m_HeuteText,
-                                 .Speicherdatum = m_ui->Label_Altdatum->text().toStdString(),
-                                 .SpeicherdatumGueltig =
-                                     kapsolin::DatumLesen(m_werte.LetztesDatum).has_value(),
-                                 .TageVergangen = m_TageVergangen,
-                                 .Ungespeichert = Ungespeichert(),
-                                 .Zeilen = {}};
-    for (const Fensterzeile& zeile : m_zeilen) {
-        if (std::optional<kapsolin::ListenZeile> listenzeile = zeile.Listenzeile()) {
-            liste.Zeilen.push_back(std::move(*listenzeile));
-        }
-    }
+    const bool ungespeichert = Ungespeichert();
+    kapsolin::GespeicherteWerte bildschirm = m_dateiwerte;
+    bildschirm.Zeilen = BildschirmZeilen();
+    kapsolin::Vorratsliste liste =
+        ungespeichert ? kapsolin::VorratslisteFuer(bildschirm, 0, m_Heute)
+                      : kapsolin::VorratslisteFuer(m_dateiwerte, m_TageVergangen, m_Heute);
+    liste.Ungespeichert = ungespeichert;
     return liste;
 }
 

@@ -101,6 +101,8 @@ private:
     int m_hinweisLinks = 0;
 
     kapsolin::GespeicherteWerte m_werte;
+    // The values as the file holds them, before the stock update of the days since saving.
+    kapsolin::GespeicherteWerte m_dateiwerte;
     kapsolin::Datumswert m_Heute = 0;
     std::string m_HeuteText;
     kapsolin::Datumswert m_Speicherdatum = 0;

@@ -70,7 +70,8 @@ protected:
             m_gedruckt.push_back(liste);
             return m_druckfehler;
         };
-        m_druckwege.PdfDateiWaehlen = [this](QWidget* eltern, const QString& vorschlag) {
+        m_druckwege.PdfDateiWaehlen = [this](QWidget* eltern, const QString& vorschlag,
+                                             const std::string&) {
             EXPECT_EQ(eltern, m_fenster.get());
             m_vorschlaege << vorschlag;
             return m_pdfAntwort;
@@ -116,25 +117,29 @@ TEST_F(DruckTest, unsavedEditsArePrintedAsShownAndMarked_untilSaved) {
 
     ASSERT_EQ(m_gedruckt.size(), 1u);
     EXPECT_TRUE(m_gedruckt[0].Ungespeichert);
-    // Days, date and light follow the stock only with the save; a new row has none yet.
+    // Every row as a save today would show it: the model's figures for the values on the screen,
+    // no day elapsed; a row without a dose has no supply.
     EXPECT_EQ(Zeilen(m_gedruckt[0]),
               (std::vector<Zeile>{
-                  {"Ramipril", "1 tgl.", "99", "15", "25.03.2026", Ampelfarbe::clYellow},
-                  {"Neu", "wählen", "", "???", "???", Ampelfarbe::clDefault},
-                  Gezeigt[1],
-                  Gezeigt[2],
+                  {"Ramipril", "1 tgl.", "99", "99", "17.06.2026", Ampelfarbe::clGreen},
+                  {"Neu", "wählen", "0", "0", "10.03.2026", Ampelfarbe::clRed},
+                  {"Vitamin D3", Viertel, "2", "8", "18.03.2026", Ampelfarbe::clYellow},
+                  {"Süßholz", Halb, "98", "196", "22.09.2026", Ampelfarbe::clGreen},
               }));
 
-    // The same on paper: the header says so, and a row without figures has no light.
+    // The same on paper, the header saying so; a stock lowered to 5 runs out within the week.
+    Eintippen(Vorrat(1), "5");
     m_pdfAntwort = m_ordner.filePath("Vorrat.pdf");
     m_beobachter.menuewahl = AlsPdf;
     Rechtsklick(Label("Label1"));
     const QString text = PdfText(m_pdfAntwort);
     EXPECT_TRUE(text.contains("nicht gespeicherte Änderungen")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Ramipril 1 tgl. 99 15 25.03.2026 gelb, nachbestellen"))
+    EXPECT_TRUE(text.contains("Ramipril 1 tgl. 5 5 15.03.2026 rot, nachbestellen"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("Neu wählen ??? ??? –")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Ramipril: keine Tablette fehlt für 30 Tage")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Neu wählen 0 0 10.03.2026 rot, nachbestellen"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Ramipril: 25 Tabletten fehlen für 30 Tage")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Neu: keine Einnahme gewählt")) << text.toStdString();
 
     // A dose picked back and forth, a field typed back: nothing is unsaved.
     Eintippen(Vorrat(1), "15");
@@ -143,6 +148,16 @@ TEST_F(DruckTest, unsavedEditsArePrintedAsShownAndMarked_untilSaved) {
     TasteDruecken(Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(m_gedruckt.size(), 1u);
     EXPECT_FALSE(m_gedruckt[0].Ungespeichert);
+
+    // Another dose alone is an edit too.
+    DosisWaehlen(1, 4);
+    m_gedruckt.clear();
+    TasteDruecken(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(m_gedruckt.size(), 1u);
+    EXPECT_TRUE(m_gedruckt[0].Ungespeichert);
+    EXPECT_EQ(Zeilen(m_gedruckt[0])[0],
+              (Zeile{"Ramipril", "2 tgl.", "15", "8", "18.03.2026", Ampelfarbe::clYellow}));
+    DosisWaehlen(1, 3);
 
     // A moved row is an edit too.
     Fokussieren(Name(3));
@@ -195,14 +210,33 @@ TEST_F(DruckTest, theFreeAreasMenuOffersPrintAndPdf_theFieldsKeepTheirOwn) {
 TEST_F(DruckTest, thePdfGoesToTheChosenFile_theDocumentsFolderAndTodayAreProposed) {
     DateiSchreiben(Daten);
     Starten();
-    m_pdfAntwort = m_ordner.filePath("Liste für den Arzt.pdf");
+    // A fresh account has no documents folder: the home folder is proposed instead.
+    const QByteArray heim = qgetenv("HOME");
+    const QByteArray konfiguration = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir neuesHeim;
+    qputenv("HOME", neuesHeim.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", neuesHeim.filePath(".config").toUtf8());
+    m_pdfAntwort.clear();
     m_beobachter.menuewahl = AlsPdf;
-    Rechtsklick(Label("Label_Altdatum"));
+    for (const bool dokumente : {false, true}) {
+        SCOPED_TRACE(dokumente);
+        if (dokumente) {
+            ASSERT_TRUE(QDir(neuesHeim.path()).mkdir("Documents"));
+        }
+        Rechtsklick(Label("Label_Altdatum"));
+        ASSERT_FALSE(m_vorschlaege.isEmpty());
+        EXPECT_EQ(m_vorschlaege.takeLast(), neuesHeim.path() + (dokumente ? "/Documents" : "") +
+                                                "/Kapsolin-Vorrat-2026-03-10.pdf");
+    }
+    qputenv("HOME", heim);
+    konfiguration.isNull() ? qunsetenv("XDG_CONFIG_HOME")
+                           : qputenv("XDG_CONFIG_HOME", konfiguration);
 
+    m_pdfAntwort = m_ordner.filePath("Liste für den Arzt.pdf");
+    Rechtsklick(Label("Label_Altdatum"));
     ASSERT_EQ(m_vorschlaege.size(), 1);
-    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(m_vorschlaege[0],
-              (ordner.isEmpty() ? QDir::homePath() : ordner) + "/Kapsolin-Vorrat-2026-03-10.pdf");
+    // Once written, the message line says where.
+    EXPECT_EQ(Label("Label_Mitteilung")->text(), "Vorratsliste gespeichert: " + m_pdfAntwort);
     QFile pdf(m_pdfAntwort);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");

@@ -136,7 +136,7 @@ protected:
                               ADD_FAILURE() << "printed without a test's printer";
                               return QString();
                           },
-                          [](QWidget*, const QString&) {
+                          [](QWidget*, const QString&, const std::string&) {
                               ADD_FAILURE() << "asked for a PDF without a test's answer";
                               return QString();
                           }};

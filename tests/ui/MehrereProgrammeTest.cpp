@@ -17,8 +17,8 @@ const QString Geaendert =
     "Kapsolin.ini wurde seit dem Öffnen oder letzten Speichern von einem anderen Programm geändert."
     "\r\n„Neu laden“ zeigt die Datei, wie sie jetzt ist; was hier eingegeben und nicht "
     "gespeichert wurde, geht dabei verloren.";
-const QString Geloescht =
-    "Kapsolin.ini wurde seit dem Öffnen oder letzten Speichern von einem anderen Programm gelöscht.";
+const QString Geloescht = "Kapsolin.ini wurde seit dem Öffnen oder letzten Speichern von einem "
+                          "anderen Programm gelöscht.";
 const QStringList DreiKnoepfe{"Trotzdem speichern", "Neu laden", "Abbrechen"};
 
 const std::string Gelesen =
