@@ -1,8 +1,8 @@
 #pragma once
 
 // What the rules of reading and saving the data file ask of the file system, once per platform
-// (Dateisystem_posix.cpp, Dateisystem_win.cpp). Paths are UTF-8. A failure leaves its error number
-// where LetzterFehler finds it.
+// (plattform/Dateisystem_posix.cpp, plattform/Dateisystem_win.cpp). Paths are UTF-8. A failure
+// leaves its error number where LetzterFehler finds it.
 
 #include "Dateideskriptor.h"
 #include "Dateiergebnis.h"

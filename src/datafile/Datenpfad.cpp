@@ -4,15 +4,9 @@ namespace kapsolin {
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view PfadTrenner = "/\\:";
-#else
-constexpr std::string_view PfadTrenner = "/";
-#endif
-
 // Length of the folder part of a path, its last separator included.
 std::size_t OrdnerLaenge(std::string_view pfad) {
-    const std::size_t trenner = pfad.find_last_of(PfadTrenner);
+    const std::size_t trenner = pfad.find_last_of(PfadTrenner());
     return trenner == std::string_view::npos ? 0 : trenner + 1;
 }
 
