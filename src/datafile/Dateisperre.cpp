@@ -59,8 +59,8 @@ bool VonFruehererGleicherKennung(const QLockFile& sperre, const std::string& spe
     QString rechner;
     QString programm;
     return sperre.getLockInfo(&prozess, &rechner, &programm) &&
-           prozess == QCoreApplication::applicationPid() &&
-           rechner == Rechnername() && !EigeneSperren().contains(sperrPfad);
+           prozess == QCoreApplication::applicationPid() && rechner == Rechnername() &&
+           !EigeneSperren().contains(sperrPfad);
 }
 
 } // namespace

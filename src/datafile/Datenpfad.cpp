@@ -25,6 +25,11 @@ std::string OrdnerAus(std::string_view programmPfad) {
     return std::string(programmPfad.substr(0, OrdnerLaenge(programmPfad)));
 }
 
+std::string Ordner(std::string_view pfad) {
+    const std::string ordner = OrdnerAus(pfad);
+    return ordner.empty() ? "./" : ordner;
+}
+
 bool DatenordnerAnlegen() {
 #ifdef KAPSOLIN_DATEN_IM_KONFIGURATIONSORDNER
     return true;

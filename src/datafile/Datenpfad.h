@@ -19,6 +19,9 @@ std::string IniPfadImOrdner(std::string_view ordner);
 // without one.
 std::string OrdnerAus(std::string_view programmPfad);
 
+// The folder a file lies in, with its closing separator; "./" for a path without a folder.
+std::string Ordner(std::string_view pfad);
+
 // Where the programs keep the data file unless told otherwise, UTF-8 with its closing separator:
 // beside the running program (the portable form) or, in a build for installation,
 // $XDG_CONFIG_HOME/Kapsolin/ (by default ~/.config/Kapsolin/). Needs a QCoreApplication.

@@ -28,6 +28,18 @@ int Ersetzen(const char* von, const char* nach) {
                : -1;
 }
 
+int Positionieren(Dateigriff datei, std::uint64_t stelle) {
+    LARGE_INTEGER ziel{};
+    ziel.QuadPart = static_cast<LONGLONG>(stelle);
+    return SetFilePointerEx(datei, ziel, nullptr, FILE_BEGIN) ? 0 : -1;
+}
+
+// Windows has no call that swaps two files in one step.
+int Tauschen(const char*, const char*) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
+}
+
 } // namespace
 
 Systemaufrufe EchteAufrufe() {
@@ -43,7 +55,13 @@ Systemaufrufe EchteAufrufe() {
                        : -1;
         },
         .AufDatentraeger = [](Dateigriff datei) { return FlushFileBuffers(datei) ? 0 : -1; },
+        .Positionieren = Positionieren,
+        .Kuerzen =
+            [](Dateigriff datei, std::uint64_t laenge) {
+                return Positionieren(datei, laenge) == 0 && SetEndOfFile(datei) ? 0 : -1;
+            },
         .Umbenennen = Ersetzen,
+        .Tauschen = Tauschen,
     };
 }
 
