@@ -2,18 +2,14 @@
 
 #include "Dateisystem.h"
 #include "Datenpfad.h"
+#include "Rechnername.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSysInfo>
 #include <cstdlib>
 #include <set>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace kapsolin {
 
@@ -40,18 +36,6 @@ bool UnlesbarUndAlt(const QLockFile& sperre) {
 std::set<std::string>& EigeneSperren() {
     static std::set<std::string> pfade;
     return pfade;
-}
-
-// The machine's name as Qt writes it into its lock files: on Windows the computer's NetBIOS name
-// (upper case), not the host name QSysInfo gives.
-QString Rechnername() {
-#ifdef _WIN32
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD laenge = MAX_COMPUTERNAME_LENGTH + 1;
-    return GetComputerNameW(name, &laenge) ? QString::fromWCharArray(name, laenge) : QString();
-#else
-    return QSysInfo::machineHostName();
-#endif
 }
 
 // A lock file that names this process on this machine, while none of its locks holds it, was

@@ -3,6 +3,7 @@
 
 #include "Dateisperre.h"
 
+#include "Datenpfad.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
@@ -32,7 +33,7 @@ namespace {
 class SperreAnderswo {
 public:
     explicit SperreAnderswo(const std::string& iniPfad) {
-        m_prozess.start(QStringLiteral(KAPSOLIN_SPERRHALTER), {QString::fromStdString(iniPfad)});
+        m_prozess.start(Programm(), {QString::fromStdString(iniPfad)});
         // No time limit: under load or under Wine a start may take long; a failed start ends it.
         m_prozess.waitForReadyRead(-1);
         m_gesperrt = m_prozess.read(1) == "+";
@@ -51,6 +52,15 @@ public:
     }
 
 private:
+    static QString Programm() {
+#ifdef _WIN32
+        // Under Wine the build tree's path is no Windows path: the holder lies beside this program.
+        return QString::fromStdString(ProgrammDatenordner()) + "kapsolin_sperrhalter.exe";
+#else
+        return QStringLiteral(KAPSOLIN_SPERRHALTER);
+#endif
+    }
+
     QProcess m_prozess;
     bool m_gesperrt = false;
 };
