@@ -1,24 +1,23 @@
 #include "Dateisperre.h"
 
+#include "Dateisystem.h"
 #include "Datenpfad.h"
+#include "Rechnername.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSysInfo>
+#include <cstdlib>
 #include <set>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace kapsolin {
 
 namespace {
 
 // A lock file whose content cannot be read was cut short while it was made, by a power cut for
-// example; one that young may still be being written by the process that holds it.
+// example; one that young may still be being written by the process that holds it. A date further
+// ahead than that says nothing about its age (a clock set back since).
 constexpr qint64 UnlesbarVeraltetNachSekunden = 10;
 
 bool UnlesbarUndAlt(const QLockFile& sperre) {
@@ -30,25 +29,13 @@ bool UnlesbarUndAlt(const QLockFile& sperre) {
     }
     const QFileInfo datei(sperre.fileName());
     const qint64 alter = datei.lastModified().secsTo(QDateTime::currentDateTime());
-    return datei.exists() && (alter > UnlesbarVeraltetNachSekunden || alter < 0);
+    return datei.exists() && std::abs(alter) > UnlesbarVeraltetNachSekunden;
 }
 
 // The lock files this process holds, through any of its locks.
 std::set<std::string>& EigeneSperren() {
     static std::set<std::string> pfade;
     return pfade;
-}
-
-// The machine's name as Qt writes it into its lock files: on Windows the computer's NetBIOS name
-// (upper case), not the host name QSysInfo gives.
-QString Rechnername() {
-#ifdef _WIN32
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD laenge = MAX_COMPUTERNAME_LENGTH + 1;
-    return GetComputerNameW(name, &laenge) ? QString::fromWCharArray(name, laenge) : QString();
-#else
-    return QSysInfo::machineHostName();
-#endif
 }
 
 // A lock file that names this process on this machine, while none of its locks holds it, was
@@ -59,8 +46,31 @@ bool VonFruehererGleicherKennung(const QLockFile& sperre, const std::string& spe
     QString rechner;
     QString programm;
     return sperre.getLockInfo(&prozess, &rechner, &programm) &&
-           prozess == QCoreApplication::applicationPid() &&
-           rechner == Rechnername() && !EigeneSperren().contains(sperrPfad);
+           prozess == QCoreApplication::applicationPid() && rechner == Rechnername() &&
+           !EigeneSperren().contains(sperrPfad);
+}
+
+bool Zurueckgelassen(const QLockFile& sperre, const std::string& sperrPfad) {
+    return UnlesbarUndAlt(sperre) || VonFruehererGleicherKennung(sperre, sperrPfad);
+}
+
+// Takes a lock file that was left behind. Two starting programs may both find it so: only the one
+// that holds "<lock>.rmlock", the guard Qt's own removal of stale locks takes, looks again,
+// removes it and makes its own; the other cannot then remove the new lock in its place.
+bool ZurueckgelassenUebernehmen(QLockFile& sperre, const std::string& sperrPfad) {
+    if (!Zurueckgelassen(sperre, sperrPfad)) {
+        return false;
+    }
+    QLockFile wache(QString::fromStdString(sperrPfad + ".rmlock"));
+    return wache.tryLock(0) && Zurueckgelassen(sperre, sperrPfad) && sperre.removeStaleLockFile() &&
+           sperre.tryLock(0);
+}
+
+// Only a regular file can be a lock. Anything else under its name is looked at, never opened: a
+// pipe would block the reading.
+bool KeinVermerk(const QString& sperrPfad) {
+    const QFileInfo info(sperrPfad);
+    return info.isSymLink() || (info.exists() && !info.isFile());
 }
 
 } // namespace
@@ -69,7 +79,8 @@ std::string SperrPfad(const std::string& iniPfad) {
     return iniPfad + ".lock";
 }
 
-Dateisperre::Dateisperre(const std::string& iniPfad) : m_iniPfad(iniPfad) {}
+Dateisperre::Dateisperre(const std::string& iniPfad, bool ordnerAnlegen)
+    : m_iniPfad(iniPfad), m_ordnerAnlegen(ordnerAnlegen) {}
 
 Dateisperre::~Dateisperre() {
     if (Gesperrt()) {
@@ -82,17 +93,25 @@ Sperrergebnis Dateisperre::Sperren() {
         return Sperrergebnis::Gesperrt;
     }
     const std::string ordner = OrdnerAus(m_iniPfad);
-    if (!QFileInfo(QString::fromStdString(ordner.empty() ? "." : ordner)).isDir()) {
-        return Sperrergebnis::OrdnerFehlt;
+    const QFileInfo ordnerInfo(QString::fromStdString(ordner.empty() ? "." : ordner));
+    if (!ordnerInfo.isDir()) {
+        if (!m_ordnerAnlegen) {
+            return Sperrergebnis::OrdnerFehlt;
+        }
+        OrdnerAnlegen(ordner);
+        if (!QFileInfo(ordnerInfo.filePath()).isDir()) {
+            return Sperrergebnis::NichtMoeglich;
+        }
     }
     const std::string sperrPfad = SperrPfad(m_iniPfad);
+    if (KeinVermerk(QString::fromStdString(sperrPfad))) {
+        return Sperrergebnis::KeinSperrvermerk;
+    }
     m_sperre = std::make_unique<QLockFile>(QString::fromStdString(sperrPfad));
     // The window holds the lock for hours: only a dead owner makes it stale, never its age.
     m_sperre->setStaleLockTime(0);
-    if (m_sperre->tryLock(0) ||
-        (m_sperre->error() == QLockFile::LockFailedError &&
-         (UnlesbarUndAlt(*m_sperre) || VonFruehererGleicherKennung(*m_sperre, sperrPfad)) &&
-         m_sperre->removeStaleLockFile() && m_sperre->tryLock(0))) {
+    if (m_sperre->tryLock(0) || (m_sperre->error() == QLockFile::LockFailedError &&
+                                 ZurueckgelassenUebernehmen(*m_sperre, sperrPfad))) {
         EigeneSperren().insert(sperrPfad);
         return Sperrergebnis::Gesperrt;
     }

@@ -10,16 +10,20 @@ namespace kapsolin {
 enum class Sperrergebnis {
     Gesperrt,         // this object holds the lock
     BereitsGeoeffnet, // a running program holds it
-    OrdnerFehlt,      // the data folder does not exist yet: nothing to lock until it does
+    OrdnerFehlt,      // the data folder does not exist and was not to be created
     NichtMoeglich,    // no lock can be made there (a read-only medium); nothing else stops a save
+    KeinSperrvermerk, // a folder, a link or another non-file has the lock file's name: no program
+                      // made it, none can take it, and only the user can remove it
 };
 
 // The lock that keeps a second window off a data file, as a file beside it. A lock left behind by
-// a process that no longer runs (a crash, a kill, a reboot) does not count. Released when the
-// object ends.
+// a process that no longer runs (a crash, a kill, a reboot, a power cut) does not count. Released
+// when the object ends.
 class Dateisperre {
 public:
-    explicit Dateisperre(const std::string& iniPfad);
+    // With `ordnerAnlegen` Sperren first creates the data file's missing folders, each for its
+    // owner only, as the first save would: a second start finds the lock on first use too.
+    explicit Dateisperre(const std::string& iniPfad, bool ordnerAnlegen = false);
     ~Dateisperre();
     Dateisperre(const Dateisperre&) = delete;
     Dateisperre& operator=(const Dateisperre&) = delete;
@@ -29,6 +33,7 @@ public:
 
 private:
     std::string m_iniPfad;
+    bool m_ordnerAnlegen;
     std::unique_ptr<QLockFile> m_sperre;
 };
 

@@ -5,16 +5,6 @@
 
 namespace kapsolin {
 
-namespace {
-
-constexpr char DatenEnde = '\x1A';
-
-} // namespace
-
-std::string_view Datenteil(std::string_view inhalt) {
-    return inhalt.substr(0, inhalt.find(DatenEnde));
-}
-
 DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwartet) {
     if (erwartet == nullptr) {
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dateiergebnis.h"
+#include "Dateiformat.h"
 
 #include <string>
 #include <string_view>
@@ -13,9 +14,6 @@ struct Dateistand {
     bool Vorhanden = false;
     std::string Daten;
 };
-
-// The bytes a reader takes from a file's content: those before the first Ctrl-Z.
-std::string_view Datenteil(std::string_view inhalt);
 
 // Erledigt while the file at `pfad` is still as `erwartet` says (or nothing is expected);
 // Geaendert once another program has written, created or deleted it; Fehler when it can no longer

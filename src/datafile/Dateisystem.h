@@ -1,8 +1,8 @@
 #pragma once
 
 // What the rules of reading and saving the data file ask of the file system, once per platform
-// (Dateisystem_posix.cpp, Dateisystem_win.cpp). Paths are UTF-8. A failure leaves its error number
-// where LetzterFehler finds it.
+// (plattform/Dateisystem_posix.cpp, plattform/Dateisystem_win.cpp). Paths are UTF-8. A failure
+// leaves its error number where LetzterFehler finds it.
 
 #include "Dateideskriptor.h"
 #include "Dateiergebnis.h"
@@ -31,11 +31,13 @@ struct Dateiinfo {
 };
 
 // Classes of error numbers the rules tell apart.
-bool FehltDatei(int fehlernummer);     // the file (or a folder above it) does not exist
-bool KeinZugriff(int fehlernummer);    // the user may not
-bool Unterbrochen(int fehlernummer);   // a signal came in: the same call again
-bool Voruebergehend(int fehlernummer); // another program holds the file: worth a retry soon
-int KeinPlatz();                       // the error number of a full disk
+bool FehltDatei(int fehlernummer);         // the file (or a folder above it) does not exist
+bool KeinZugriff(int fehlernummer);        // the user may not
+bool Unterbrochen(int fehlernummer);       // a signal came in: the same call again
+bool Voruebergehend(int fehlernummer);     // another program holds the file: worth a retry soon
+bool Schreibschutz(int fehlernummer);      // the medium or the file system is read-only
+bool TauschenUnmoeglich(int fehlernummer); // the file system cannot swap two files
+int KeinPlatz();                           // the error number of a full disk
 
 // Opens a file for reading without blocking: a pipe or a device in its place is refused or
 // opened, never waited on. A folder opens too, so that Untersuchen can name it.
@@ -72,8 +74,5 @@ Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZei
 // Windows, and the DACL where the volume keeps one); a new file stays its owner's only. False with
 // the error on failure.
 bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher);
-
-bool Positionieren(Dateigriff datei, std::uint64_t stelle);
-bool Kuerzen(Dateigriff datei, std::uint64_t laenge);
 
 } // namespace kapsolin

@@ -1,22 +1,22 @@
 #include "BlockweiseLesen.h"
+#include "Dateiformat.h"
 #include "Dateisystem.h"
 #include "Datendatei.h"
 #include "Schluessel.h"
 #include "Systemaufrufe.h"
-#include "Zeilenleser.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kapsolin {
 
 namespace {
-
-constexpr char StrgZ = '\x1A';
 
 // The steps a failure names in front of its reason.
 constexpr const char* NichtAngelegt = "Die Datei kann nicht angelegt werden";
@@ -34,11 +34,6 @@ constexpr std::size_t ZufallsZeichen = 6;
 
 DateiErgebnis Fehlschlag(const char* schritt, int fehlernummer) {
     return {DateiStatus::Fehler, std::string(schritt) + ": " + Fehlergrund(fehlernummer)};
-}
-
-std::string Ordner(const std::string& pfad) {
-    const std::string ordner = OrdnerAus(pfad);
-    return ordner.empty() ? "./" : ordner;
 }
 
 std::string Dateiname(const std::string& pfad) {
@@ -72,12 +67,35 @@ void ResteEntfernen(const std::string& ziel) {
     }
 }
 
-// A new file beside `ziel`, readable for its owner only; its name in `name`.
-Dateideskriptor TemporaereDateiNeben(const std::string& ziel, std::string& name) {
-    name = ziel;
-    name += TemporaerZusatz;
-    return TemporaereDateiAnlegen(name, ZufallsZeichen);
-}
+// The temporary file beside the target: closed, then removed when the save ends, unless a rename
+// took it into the target's place.
+class TemporaereDatei {
+public:
+    explicit TemporaereDatei(const std::string& ziel) : m_pfad(ziel) {
+        m_pfad += TemporaerZusatz;
+        m_datei = TemporaereDateiAnlegen(m_pfad, ZufallsZeichen);
+        m_angelegt = m_datei.Offen();
+    }
+    ~TemporaereDatei() {
+        // Windows removes no file that is still open.
+        m_datei = Dateideskriptor();
+        if (m_angelegt && !m_umbenannt) {
+            DateiEntfernen(m_pfad);
+        }
+    }
+    TemporaereDatei(const TemporaereDatei&) = delete;
+    TemporaereDatei& operator=(const TemporaereDatei&) = delete;
+
+    Dateideskriptor& Datei() { return m_datei; }
+    const std::string& Pfad() const { return m_pfad; }
+    void Umbenannt() { m_umbenannt = true; }
+
+private:
+    std::string m_pfad;
+    Dateideskriptor m_datei;
+    bool m_angelegt = false;
+    bool m_umbenannt = false;
+};
 
 // Writes every byte, going on after a short count; a full disk often shows only on the write
 // after one that was cut short.
@@ -100,87 +118,109 @@ bool AllesSchreiben(Dateigriff datei, std::string_view inhalt) {
 }
 
 bool SchreibenAb(Dateigriff datei, std::uint64_t stelle, std::string_view inhalt) {
-    return Positionieren(datei, stelle) && AllesSchreiben(datei, inhalt);
+    return Aufrufe().Positionieren(datei, stelle) == 0 && AllesSchreiben(datei, inhalt);
 }
 
-// Where the reader stops in the file: its first Ctrl-Z, or its end.
-std::optional<std::uint64_t> Datenende(Dateigriff datei, std::uint64_t groesse) {
-    if (!Positionieren(datei, 0)) {
-        return std::nullopt;
+bool Flushen(Dateigriff datei) {
+    return Aufrufe().AufDatentraeger(datei) == 0;
+}
+
+// The file's data, as a reader takes them: its bytes from the start to the first Ctrl-Z. Data
+// larger than a reader takes are refused, and the in-place save with them.
+DateiErgebnis DatenteilLesen(Dateigriff datei, std::string& daten) {
+    if (Aufrufe().Positionieren(datei, 0) != 0) {
+        return Fehlschlag(Schreibfehler, LetzterFehler());
     }
     std::string puffer(LeseBlockGroesse, '\0');
-    for (std::uint64_t stelle = 0; stelle < groesse;) {
+    while (true) {
         const ssize_t gelesen = Aufrufe().Lesen(datei, puffer.data(), puffer.size());
         if (gelesen < 0 && Unterbrochen(LetzterFehler())) {
             continue;
         }
         if (gelesen < 0) {
-            return std::nullopt;
+            return Fehlschlag(Schreibfehler, LetzterFehler());
         }
-        if (gelesen == 0) {
-            break;
+        const std::string_view block =
+            std::string_view(puffer).substr(0, static_cast<std::size_t>(gelesen));
+        const std::string_view teil = Datenteil(block);
+        daten += teil;
+        if (daten.size() > GroessteDatei) {
+            return {DateiStatus::Fehler, ZuGrossZumSpeichern()};
         }
-        const auto block = std::string_view(puffer).substr(0, static_cast<std::size_t>(gelesen));
-        if (const std::size_t strgZ = block.find(StrgZ); strgZ != std::string_view::npos) {
-            return stelle + strgZ;
+        if (gelesen == 0 || teil.size() < block.size()) {
+            return {};
         }
-        stelle += static_cast<std::uint64_t>(gelesen);
     }
-    return groesse;
 }
 
-// The lines that set every one of the 31 keys to what reading `inhalt` gives. After them, the
-// lines before do not matter.
-std::string AlleSchluesselZeilen(std::string_view inhalt) {
-    GespeicherteWerte werte;
-    Zeilenleser leser(werte);
-    if (leser.Verarbeite(inhalt)) {
-        leser.Abschliessen();
+// Where an in-place save was cut short after its step 2, the data end in lines that set every
+// key (see below), which decide alone what the file reads as. Their start, or npos.
+std::size_t LetzteAlleSchluesselZeilen(std::string_view daten) {
+    const std::string anfang = "\n" + Schluesselliste()[0];
+    const std::size_t stelle = daten.rfind(anfang);
+    if (stelle == std::string_view::npos) {
+        return std::string_view::npos;
     }
-    std::string zeilen;
-    for (int schluessel = 0; schluessel < AnzahlSchluessel; ++schluessel) {
-        zeilen += Schluesselliste()[static_cast<std::size_t>(schluessel)];
-        zeilen += WertZu(werte, schluessel);
-        zeilen += "\r\n";
-    }
-    return zeilen;
+    const std::string_view zeilen = daten.substr(stelle + 1);
+    return AlleSchluesselZeilen(zeilen) == zeilen ? stelle + 1 : std::string_view::npos;
 }
 
 // The content written over the file itself: only where no temporary file can be made beside it.
-// A kill at any moment leaves a file that reads as the old or the new list; the reader stops at
-// a Ctrl-Z and lets later lines override earlier ones, and the write below leans on both:
-//   1. behind where the reader stops (at `ende`), a Ctrl-Z, then lines that set every key to its
-//      new value, then a Ctrl-Z: still the old list;
+// A kill or a power cut at any moment leaves a file that reads as the old or the new list; the
+// reader stops at a Ctrl-Z and lets later lines override earlier ones, and the writing leans on
+// both. With `zeilen` the lines that set every key to its new value:
+//   1. behind where the reader stops (at `ende`), a Ctrl-Z, then `zeilen`, then a Ctrl-Z: still
+//      the old list;
 //   2. that first Ctrl-Z becomes a line end, one byte: now the new list, whatever lies in front;
-//   3. the new content written over the front, the file cut to it: the new list alone.
+//   3. the new content written over the front and flushed, only then the file cut to it and
+//      flushed again: a length on the disk never runs ahead of the bytes before it.
+// `zeilen` begin behind the longest `zeilen` could be, so that a save cut short after step 2 can
+// be folded up by the next: it copies the lines to the front and ends the data behind them, so
+// that cut-short saves never stack blocks and the file stays within what a reader takes.
 DateiErgebnis AnOrtUndStelleSchreiben(Dateigriff datei, std::uint64_t groesse,
                                       const std::string& inhalt) {
-    const std::optional<std::uint64_t> ende = Datenende(datei, groesse);
-    if (!ende) {
-        return Fehlschlag(Schreibfehler, LetzterFehler());
+    std::string daten;
+    if (DateiErgebnis gelesen = DatenteilLesen(datei, daten); !gelesen.Erledigt()) {
+        return gelesen;
     }
-    const std::uint64_t neuGroesse = inhalt.size();
-    // The override lines must lie behind the new content, which step 3 writes.
-    const std::uint64_t zeilenAnfang = std::max(*ende + 2, neuGroesse + 1);
-    std::string nachspann(1, StrgZ);
-    nachspann.append(static_cast<std::size_t>(zeilenAnfang - *ende - 2), ' ');
-    nachspann += '\n';
-    nachspann += AlleSchluesselZeilen(inhalt);
-    nachspann += StrgZ;
+    const std::size_t alteZeilen = LetzteAlleSchluesselZeilen(daten);
+    const bool falten =
+        alteZeilen != std::string_view::npos && daten.size() - alteZeilen + 1 <= alteZeilen;
+    const std::uint64_t ende = falten ? daten.size() - alteZeilen : daten.size();
+    const std::string zeilen = AlleSchluesselZeilen(inhalt);
+    const std::uint64_t zeilenAnfang = std::max<std::uint64_t>(ende + 2, zeilen.size() + 1);
+    // The file must read at every moment, so it may not grow past what a reader takes.
+    if (zeilenAnfang + zeilen.size() + 1 > GroessteDatei) {
+        return {DateiStatus::Fehler, ZuGrossZumSpeichern()};
+    }
 
-    if (!SchreibenAb(datei, *ende, nachspann) || Aufrufe().AufDatentraeger(datei) != 0) {
+    if (falten) {
+        const std::string_view gefaltet = std::string_view(daten).substr(alteZeilen);
+        if (!SchreibenAb(datei, 0, gefaltet) || !Flushen(datei) ||
+            !SchreibenAb(datei, ende, std::string(1, DatenEnde)) || !Flushen(datei)) {
+            return Fehlschlag(Schreibfehler, LetzterFehler());
+        }
+    }
+
+    std::string nachspann(1, DatenEnde);
+    nachspann.append(static_cast<std::size_t>(zeilenAnfang - ende - 2), ' ');
+    nachspann += '\n';
+    nachspann += zeilen;
+    nachspann += DatenEnde;
+    if (!SchreibenAb(datei, ende, nachspann) || !Flushen(datei)) {
         const int fehler = LetzterFehler();
         // Back to the old length; what lay behind a Ctrl-Z of the old file is never read.
-        Kuerzen(datei, groesse);
+        Aufrufe().Kuerzen(datei, groesse);
         return Fehlschlag(Schreibfehler, fehler);
     }
-    if (!SchreibenAb(datei, *ende, "\n") || Aufrufe().AufDatentraeger(datei) != 0) {
+    if (!SchreibenAb(datei, ende, "\n") || !Flushen(datei)) {
         return Fehlschlag(Schreibfehler, LetzterFehler());
     }
-    if (!SchreibenAb(datei, 0, inhalt) || !Kuerzen(datei, neuGroesse)) {
+    if (!SchreibenAb(datei, 0, inhalt) || !Flushen(datei) ||
+        Aufrufe().Kuerzen(datei, inhalt.size()) != 0) {
         return Fehlschlag(Schreibfehler, LetzterFehler());
     }
-    if (Aufrufe().AufDatentraeger(datei) != 0) {
+    if (!Flushen(datei)) {
         return Fehlschlag(DateiNichtAufDatentraeger, LetzterFehler());
     }
     return {};
@@ -253,41 +293,74 @@ void BestehendeOeffnen(const std::string& ziel, Bestehend& bestehend) {
     }
 }
 
-// Writes, flushes and renames a temporary file over `ziel`. On failure nothing is left of it.
-DateiErgebnis Ersetzen(Dateideskriptor& datei, const std::string& temporaer,
-                       const std::string& ziel, const std::string& inhalt, const Dateiinfo* bisher,
-                       const Dateistand* erwartet) {
-    const char* schritt = nullptr;
+// Writes the whole content into the temporary file, with the old file's rights, flushed to disk
+// and closed.
+DateiErgebnis Vorbereiten(TemporaereDatei& temporaer, const std::string& inhalt,
+                          const Dateiinfo* bisher) {
+    Dateideskriptor& datei = temporaer.Datei();
     if (!AllesSchreiben(datei.Griff(), inhalt)) {
-        schritt = Schreibfehler;
-    } else if (!EigenschaftenUebernehmen(datei.Griff(), bisher)) {
-        schritt = NichtAngelegt;
-    } else if (Aufrufe().AufDatentraeger(datei.Griff()) != 0) {
-        schritt = DateiNichtAufDatentraeger;
+        return Fehlschlag(Schreibfehler, LetzterFehler());
     }
-    int fehler = LetzterFehler();
-    if (datei.Schliessen() != 0 && schritt == nullptr) {
-        schritt = Schreibfehler;
-        fehler = LetzterFehler();
+    if (!EigenschaftenUebernehmen(datei.Griff(), bisher)) {
+        return Fehlschlag(NichtAngelegt, LetzterFehler());
     }
-    // Checked last before the replace, so a change made while this save ran is caught too.
-    if (schritt == nullptr) {
-        if (DateiErgebnis unveraendert = DateistandPruefen(ziel, erwartet);
-            !unveraendert.Erledigt()) {
-            DateiEntfernen(temporaer);
-            return unveraendert;
-        }
+    if (!Flushen(datei.Griff())) {
+        return Fehlschlag(DateiNichtAufDatentraeger, LetzterFehler());
     }
-    if (schritt == nullptr &&
-        !MitGeduld([&] { return Aufrufe().Umbenennen(temporaer.c_str(), ziel.c_str()) == 0; })) {
-        schritt = NichtErsetzt;
-        fehler = LetzterFehler();
-    }
-    if (schritt != nullptr) {
-        DateiEntfernen(temporaer);
-        return Fehlschlag(schritt, fehler);
+    if (datei.Schliessen() != 0) {
+        return Fehlschlag(Schreibfehler, LetzterFehler());
     }
     return {};
+}
+
+using Vergleich = std::function<DateiErgebnis(const std::string& pfad)>;
+
+bool Umbenennen(TemporaereDatei& temporaer, const std::string& ziel) {
+    if (!MitGeduld(
+            [&] { return Aufrufe().Umbenennen(temporaer.Pfad().c_str(), ziel.c_str()) == 0; })) {
+        return false;
+    }
+    temporaer.Umbenannt();
+    return true;
+}
+
+// Puts the prepared temporary file in the target's place. Where a window's state is to be kept,
+// the files are swapped, so that the old one can be compared once more under the temporary name:
+// a change that landed after the comparison before it is not lost but swapped back.
+DateiErgebnis Einsetzen(TemporaereDatei& temporaer, const std::string& ziel, bool vergleichen,
+                        const Vergleich& unveraendert) {
+    const char* von = temporaer.Pfad().c_str();
+    if (!vergleichen) {
+        return Umbenennen(temporaer, ziel) ? DateiErgebnis{}
+                                           : Fehlschlag(NichtErsetzt, LetzterFehler());
+    }
+    if (!MitGeduld([&] { return Aufrufe().Tauschen(von, ziel.c_str()) == 0; })) {
+        const int fehler = LetzterFehler();
+        // Gone since the comparison: a change too.
+        if (FehltDatei(fehler)) {
+            if (DateiErgebnis jetzt = unveraendert(ziel); !jetzt.Erledigt()) {
+                return jetzt;
+            }
+        }
+        if (!TauschenUnmoeglich(fehler)) {
+            return Fehlschlag(NichtErsetzt, fehler);
+        }
+        // The file system cannot swap: the rename follows the comparison as closely as it can.
+        return Umbenennen(temporaer, ziel) ? DateiErgebnis{}
+                                           : Fehlschlag(NichtErsetzt, LetzterFehler());
+    }
+    DateiErgebnis alt = unveraendert(temporaer.Pfad());
+    if (alt.Erledigt()) {
+        return {};
+    }
+    if (Aufrufe().Tauschen(von, ziel.c_str()) != 0) {
+        // The other program's file lies under the temporary name: it stays there.
+        temporaer.Umbenannt();
+        return Fehlschlag(NichtErsetzt, LetzterFehler());
+    }
+    // The other program's file must be back on the disk before this save's copy is removed.
+    OrdnerAufDatentraeger(Ordner(ziel));
+    return alt;
 }
 
 // Until the folders are flushed, a power cut may bring back the old file or none at all: the one
@@ -307,27 +380,6 @@ DateiErgebnis OrdnerSichern(const std::string& ordner, const std::vector<std::st
 }
 
 } // namespace
-
-std::string Dateiinhalt(const GespeicherteWerte& werte, std::string_view heuteText) {
-    std::string inhalt;
-    const auto zeileAnhaengen = [&inhalt](int schluessel, std::string_view wert) {
-        inhalt += Schluesselliste()[static_cast<std::size_t>(schluessel)];
-        inhalt += wert;
-        inhalt += "\r\n";
-    };
-    zeileAnhaengen(0, heuteText);
-    for (int zeile = 0; zeile < AnzahlZeilen; ++zeile) {
-        const GespeicherteZeile& werteZeile = werte.Zeilen[static_cast<std::size_t>(zeile)];
-        // A row without a name is an unused row: its dose and stock are not kept.
-        if (werteZeile.Medikament.empty()) {
-            continue;
-        }
-        zeileAnhaengen(SchluesselIndex(zeile, Feld::Medikament), werteZeile.Medikament);
-        zeileAnhaengen(SchluesselIndex(zeile, Feld::Einnahme), werteZeile.Einnahme);
-        zeileAnhaengen(SchluesselIndex(zeile, Feld::Vorrat), werteZeile.Vorrat);
-    }
-    return inhalt;
-}
 
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
                              std::string_view heuteText, bool ordnerAnlegen,
@@ -352,26 +404,38 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
     }
 
     ResteEntfernen(ziel);
-    std::string temporaer;
-    Dateideskriptor datei = TemporaereDateiNeben(ziel, temporaer);
-    if (!datei.Offen()) {
+    TemporaereDatei temporaer(ziel);
+    const bool anOrtUndStelle = !temporaer.Datei().Offen();
+    if (anOrtUndStelle) {
         const int fehler = LetzterFehler();
-        if (bestehend.Datei.Offen() && KeinZugriff(fehler)) {
-            if (DateiErgebnis unveraendert = DateistandPruefen(ziel, erwartet);
-                !unveraendert.Erledigt()) {
-                return unveraendert;
-            }
-            return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), bestehend.Info.Groesse, inhalt);
+        if (!bestehend.Datei.Offen() || !KeinZugriff(fehler)) {
+            return Fehlschlag(NichtAngelegt, fehler);
         }
-        return Fehlschlag(NichtAngelegt, fehler);
+    } else {
+        if (DateiErgebnis vorbereitet =
+                Vorbereiten(temporaer, inhalt, bestehend.Datei.Offen() ? &bestehend.Info : nullptr);
+            !vorbereitet.Erledigt()) {
+            return vorbereitet;
+        }
+        // Windows replaces no file that is open, not even by this program.
+        bestehend.Datei = Dateideskriptor();
     }
-    // Windows replaces no file that is open, not even by this program.
-    const bool vorhanden = bestehend.Datei.Offen();
-    bestehend.Datei = Dateideskriptor();
-    if (DateiErgebnis ersetzt = Ersetzen(datei, temporaer, ziel, inhalt,
-                                         vorhanden ? &bestehend.Info : nullptr, erwartet);
-        !ersetzt.Erledigt()) {
-        return ersetzt;
+
+    // The one comparison with the file as the window last read or wrote it; checked last before
+    // the replace, so a change made while this save ran is caught too.
+    const Vergleich unveraendert = [erwartet](const std::string& pfad) {
+        return DateistandPruefen(pfad, erwartet);
+    };
+    if (DateiErgebnis stand = unveraendert(ziel); !stand.Erledigt()) {
+        return stand;
+    }
+    if (anOrtUndStelle) {
+        return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), bestehend.Info.Groesse, inhalt);
+    }
+    const bool vergleichen = erwartet != nullptr && erwartet->Vorhanden;
+    if (DateiErgebnis eingesetzt = Einsetzen(temporaer, ziel, vergleichen, unveraendert);
+        !eingesetzt.Erledigt()) {
+        return eingesetzt;
     }
     return OrdnerSichern(ordner, angelegt);
 }

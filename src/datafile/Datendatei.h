@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dateiergebnis.h"
+#include "Dateiformat.h"
 #include "Dateistand.h"
 #include "Datenpfad.h"
 #include "GespeicherteWerte.h"
@@ -18,10 +19,6 @@ namespace kapsolin {
 // compare with.
 DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte,
                          Dateistand* stand = nullptr);
-
-// The exact bytes DatenSpeichern writes. The date line carries `heuteText`, not
-// werte.LetztesDatum.
-std::string Dateiinhalt(const GespeicherteWerte& werte, std::string_view heuteText);
 
 // Replaces the data file at `iniPfad` (following a link to its target) so that after a power cut
 // either the old or the new content is on disk, and the new one once this returns success: a

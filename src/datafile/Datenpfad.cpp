@@ -4,15 +4,9 @@ namespace kapsolin {
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view PfadTrenner = "/\\:";
-#else
-constexpr std::string_view PfadTrenner = "/";
-#endif
-
 // Length of the folder part of a path, its last separator included.
 std::size_t OrdnerLaenge(std::string_view pfad) {
-    const std::size_t trenner = pfad.find_last_of(PfadTrenner);
+    const std::size_t trenner = pfad.find_last_of(PfadTrenner());
     return trenner == std::string_view::npos ? 0 : trenner + 1;
 }
 
@@ -29,6 +23,11 @@ std::string IniPfadImOrdner(std::string_view ordner) {
 
 std::string OrdnerAus(std::string_view programmPfad) {
     return std::string(programmPfad.substr(0, OrdnerLaenge(programmPfad)));
+}
+
+std::string Ordner(std::string_view pfad) {
+    const std::string ordner = OrdnerAus(pfad);
+    return ordner.empty() ? "./" : ordner;
 }
 
 bool DatenordnerAnlegen() {

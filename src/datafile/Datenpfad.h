@@ -7,13 +7,20 @@ namespace kapsolin {
 
 inline constexpr std::string_view IniName = "Kapsolin.ini";
 
+// The bytes that end a folder's name in a path: '/' on POSIX; on Windows also '\\' and the
+// drive separator ':'.
+std::string_view PfadTrenner();
+
 // The data file in a folder given as UTF-8; a separator is added where the folder lacks one, an
 // empty folder means the current directory.
 std::string IniPfadImOrdner(std::string_view ordner);
 
-// The folder part of a program's path: cut after its last path separator (on Windows also '\\'
-// and the drive separator ':'; on POSIX only '/'), the separator kept; empty without one.
+// The folder part of a program's path: cut after its last PfadTrenner, the separator kept; empty
+// without one.
 std::string OrdnerAus(std::string_view programmPfad);
+
+// The folder a file lies in, with its closing separator; "./" for a path without a folder.
+std::string Ordner(std::string_view pfad);
 
 // Where the programs keep the data file unless told otherwise, UTF-8 with its closing separator:
 // beside the running program (the portable form) or, in a build for installation,

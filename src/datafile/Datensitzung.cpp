@@ -9,17 +9,15 @@
 namespace kapsolin {
 
 Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen)
-    : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen), m_sperre(m_iniPfad) {}
+    : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen),
+      m_sperre(m_iniPfad, ordnerAnlegen) {}
 
 void Datensitzung::SperrenBeginnen() {
     m_sperrenLaeuft = std::async(std::launch::async, [this] { return m_sperre.Sperren(); });
 }
 
 Sperrergebnis Datensitzung::Sperren() {
-    const Sperrergebnis ergebnis =
-        m_sperrenLaeuft.valid() ? m_sperrenLaeuft.get() : m_sperre.Sperren();
-    m_sperreNachholen = ergebnis == Sperrergebnis::OrdnerFehlt;
-    return ergebnis;
+    return m_sperrenLaeuft.valid() ? m_sperrenLaeuft.get() : m_sperre.Sperren();
 }
 
 DateiErgebnis Datensitzung::Laden(GespeicherteWerte& werte) {
@@ -49,10 +47,6 @@ DateiErgebnis Datensitzung::Speichern(const GespeicherteWerte& werte, std::strin
         return gespeichert;
     }
     m_stand = {true, Dateiinhalt(werte, heuteText)};
-    if (m_sperreNachholen) {
-        m_sperreNachholen = false;
-        m_sperre.Sperren();
-    }
     return gespeichert;
 }
 

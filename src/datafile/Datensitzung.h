@@ -16,8 +16,9 @@ namespace kapsolin {
 // start. A save over another program's change is refused until the caller insists.
 class Datensitzung {
 public:
-    // `ordnerAnlegen`: the file's folder may not exist yet, and the first save creates it for its
-    // owner only (the installed form keeps the file in the user's configuration folder).
+    // `ordnerAnlegen`: the file's folder may not exist yet; the lock creates it for its owner only
+    // (the installed form keeps the file in the user's configuration folder), so that a second
+    // start meets the lock on first use too.
     Datensitzung(std::string iniPfad, bool ordnerAnlegen);
 
     const std::string& IniPfad() const { return m_iniPfad; }
@@ -25,7 +26,7 @@ public:
     // Starts taking the lock on a thread of its own: Qt flushes a new lock file to the disk, a wait
     // of milliseconds that building the window can hide. Sperren then gives its result.
     void SperrenBeginnen();
-    // Takes the lock. Where the folder does not exist yet, the lock follows the first save.
+    // Takes the lock.
     Sperrergebnis Sperren();
 
     // Reads the file into `werte` and keeps what was read for the next save to compare with.
@@ -45,8 +46,6 @@ private:
     bool m_ordnerAnlegen;
     Dateisperre m_sperre;
     std::future<Sperrergebnis> m_sperrenLaeuft;
-    // The folder did not exist when the lock was asked for: it is taken once a save has made it.
-    bool m_sperreNachholen = false;
     Dateistand m_stand;
     bool m_lesefehler = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <sys/types.h>
 
@@ -23,9 +24,16 @@ struct Systemaufrufe {
     std::function<ssize_t(Dateigriff datei, void* puffer, size_t anzahl)> Lesen;
     std::function<ssize_t(Dateigriff datei, const void* daten, size_t anzahl)> Schreiben;
     std::function<int(Dateigriff datei)> AufDatentraeger; // fsync, FlushFileBuffers
+    // Sets where the next read or write of `datei` begins, counted from the file's start.
+    std::function<int(Dateigriff datei, std::uint64_t stelle)> Positionieren;
+    // Cuts the file to `laenge` bytes (or lengthens it with zeros).
+    std::function<int(Dateigriff datei, std::uint64_t laenge)> Kuerzen;
     // Puts the file `von` in the place of `nach` in one step (on Windows writing through to the
     // disk).
     std::function<int(const char* von, const char* nach)> Umbenennen;
+    // Swaps the files `von` and `nach` in one step: the file that was at `nach` is then at `von`.
+    // Where the file system cannot, fails with an error that TauschenUnmoeglich names.
+    std::function<int(const char* von, const char* nach)> Tauschen;
 };
 
 const Systemaufrufe& Aufrufe();

@@ -1,5 +1,6 @@
 #include "Zeilenleser.h"
 
+#include "Dateiformat.h"
 #include "Schluessel.h"
 
 #include <algorithm>
@@ -9,10 +10,8 @@ namespace kapsolin {
 
 namespace {
 
-constexpr char StrgZ = '\x1A';
-
 constexpr bool IstZeilenende(char zeichen) {
-    return zeichen == '\n' || zeichen == '\r' || zeichen == StrgZ;
+    return zeichen == '\n' || zeichen == '\r' || zeichen == DatenEnde;
 }
 
 struct SortierterSchluessel {
@@ -93,7 +92,7 @@ void Zeilenleser::SchluesselZeichen(char zeichen) {
 
 void Zeilenleser::Abschliessen() {
     if (m_zustand != Zustand::Ende) {
-        ZeilenEnde(StrgZ);
+        ZeilenEnde(DatenEnde);
     }
 }
 
@@ -102,7 +101,7 @@ void Zeilenleser::ZeilenEnde(char zeichen) {
         // Set only now: a line cut off by a read error must not set anything.
         m_ziel->swap(m_wert);
     }
-    m_zustand = zeichen == StrgZ ? Zustand::Ende : Zustand::Schluessel;
+    m_zustand = zeichen == DatenEnde ? Zustand::Ende : Zustand::Schluessel;
     m_schluesselPos = 0;
     m_von = 0;
     m_bis = static_cast<std::size_t>(AnzahlSchluessel);

@@ -157,14 +157,21 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
 
 TForm_Kapsolin::~TForm_Kapsolin() = default;
 
-// Where no lock can be made, as on a read-only medium, the window still shows the list.
+// Where no lock can be made, as on a read-only medium, the window still shows the list. The boxes
+// have no parent: this window is never shown, and a box needs its own task-bar entry.
 bool TForm_Kapsolin::AlleinOeffnen() {
-    if (m_sitzung.Sperren() != kapsolin::Sperrergebnis::BereitsGeoeffnet) {
+    switch (m_sitzung.Sperren()) {
+    case kapsolin::Sperrergebnis::BereitsGeoeffnet:
+        FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
+        return false;
+    case kapsolin::Sperrergebnis::KeinSperrvermerk:
+        FehlerboxZeigen(nullptr, "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.\r\n" +
+                                     QDir::toNativeSeparators(QString::fromStdString(
+                                         kapsolin::SperrPfad(m_sitzung.IniPfad()))));
+        return false;
+    default:
         return true;
     }
-    // Without a parent: this window is never shown, and the box needs its own task-bar entry.
-    FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
-    return false;
 }
 
 // Start-up runs once: on the first activation, or right after the first show where no window

@@ -5,8 +5,11 @@
 #include "TestHilfen.h"
 #include "Zeilenleser.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -80,6 +83,47 @@ void BenutzerWechseln() {
     if (::geteuid() == 0 && (::setgid(Niemand) != 0 || ::setuid(Niemand) != 0)) {
         ::_exit(126);
     }
+}
+
+// The saving loop, started and past its start-up: its process id, or -1 when it never got there.
+// A start can fail for reasons outside the program under test (a process limit reached on a
+// loaded machine, a kill from outside before the loop began): such a start is made again, a few
+// times, and each failed one named.
+pid_t SchleifeStarten(const std::string& pfad, bool alsBenutzer) {
+    for (int versuch = 1; versuch <= 5; ++versuch) {
+        int leitung[2];
+        if (::pipe(leitung) != 0) {
+            return -1;
+        }
+        const pid_t kind = ::fork();
+        if (kind < 0) {
+            return -1;
+        }
+        if (kind == 0) {
+            ::dup2(leitung[1], STDOUT_FILENO);
+            if (alsBenutzer) {
+                BenutzerWechseln();
+            }
+            ::execl(KAPSOLIN_SPEICHERSCHLEIFE, KAPSOLIN_SPEICHERSCHLEIFE, pfad.c_str(), nullptr);
+            std::fprintf(stderr, "exec: %s\n", std::strerror(errno));
+            ::_exit(127);
+        }
+        ::close(leitung[1]);
+        char bereit = 0;
+        ssize_t gelesen = 0;
+        do {
+            gelesen = ::read(leitung[0], &bereit, 1);
+        } while (gelesen < 0 && errno == EINTR);
+        ::close(leitung[0]);
+        if (gelesen == 1) {
+            return kind;
+        }
+        int status = 0;
+        ::waitpid(kind, &status, 0);
+        std::printf("start %d of the saving loop did not reach it: status %d\n", versuch, status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 * versuch));
+    }
+    return -1;
 }
 
 // The writer ends after `bytes` bytes, as a kill would end it: in the middle of a write, or after
@@ -183,24 +227,9 @@ TEST(DatenSpeichernAbbruch, killedAtRandomMomentsLeavesOldOrNewList) {
         std::uniform_int_distribution<int> wartezeit(0, 3000);
         int reste = 0;
         for (int abbruch = 0; abbruch < 300; ++abbruch) {
-            int leitung[2];
-            ASSERT_EQ(::pipe(leitung), 0);
-            const pid_t kind = ::fork();
-            ASSERT_GE(kind, 0);
-            if (kind == 0) {
-                ::dup2(leitung[1], STDOUT_FILENO);
-                if (fall.anOrtUndStelle) {
-                    BenutzerWechseln();
-                }
-                ::execl(KAPSOLIN_SPEICHERSCHLEIFE, KAPSOLIN_SPEICHERSCHLEIFE, pfad.c_str(),
-                        nullptr);
-                ::_exit(127);
-            }
-            ::close(leitung[1]);
             // The kill must fall into the saving, not into the start of the process.
-            char bereit = 0;
-            ASSERT_EQ(::read(leitung[0], &bereit, 1), 1);
-            ::close(leitung[0]);
+            const pid_t kind = SchleifeStarten(pfad, fall.anOrtUndStelle);
+            ASSERT_GT(kind, 0) << "the saving loop does not start";
             std::this_thread::sleep_for(std::chrono::microseconds(wartezeit(zufall)));
             ::kill(kind, SIGKILL);
             int status = 0;

@@ -2,6 +2,7 @@
 
 #include "BlockweiseLesen.h"
 #include "Datendatei.h"
+#include "Fehlertabelle.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
@@ -197,11 +198,7 @@ protected:
 };
 
 TEST_F(DatenSpeichernFault, failingStepsLeaveTheOldFileAndNoStrayFile) {
-    const struct {
-        const char* name;
-        Systemaufrufe aufrufe;
-        std::string grund;
-    } faelle[] = {
+    const Fehlerfall faelle[] = {
         {"disk full", SchreibenBricht(30, ENOSPC),
          "Schreibfehler: Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
         {"quota exceeded", SchreibenBricht(0, EDQUOT),
@@ -231,18 +228,7 @@ TEST_F(DatenSpeichernFault, failingStepsLeaveTheOldFileAndNoStrayFile) {
          "Die Datei kann nicht ersetzt werden: Nicht \xC3\xBC"
          "ber Dateisystemgrenzen hinweg m\xC3\xB6glich"},
     };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        const auto vorher = Bestand(ordner.Pfad());
-        DateiErgebnis ergebnis;
-        {
-            const AufrufeErsetzt fehler(fall.aufrufe);
-            ergebnis = DatenSpeichern(pfad, Neu(), "03.02.2026");
-        }
-        EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
-        EXPECT_EQ(ergebnis.Grund, fall.grund);
-        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
-    }
+    FehlschlaegeLassenAllesWieEsWar(pfad, faelle, Neu(), "03.02.2026");
 }
 
 // The rename has happened: the new content is there, but not known to be on the disk.

@@ -4,8 +4,11 @@
 #include "TestHilfen.h"
 
 #include <cerrno>
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -204,6 +207,67 @@ TEST_F(DatenSpeichernFehler, folderDoesNotExist) {
 
     fs::create_directory(fehlt);
     ErwarteGespeichert(pfadOhneOrdner, Beispiel(), "03.02.2026");
+}
+
+const std::string AltInhalt = "LetztesDatum=01.02.2026\r\nMedikament1=Alt\r\nEinnahme1=1 tgl.\r\n"
+                              "Vorrat1=42\r\n";
+const std::string Anderes = "LetztesDatum=05.02.2026\r\nMedikament1=Anders\r\n";
+
+// Another program's change that lands after the comparison, before or right after the replace:
+// the save reports it and the other program's file is back in place byte for byte.
+TEST(DatenSpeichernErsetzen, changeAfterTheComparisonIsNotOverwritten) {
+    const struct {
+        const char* name;
+        std::function<Systemaufrufe(const std::string& pfad)> aufrufe;
+        std::optional<std::string> danach; // the file the other program left; none: deleted
+    } faelle[] = {
+        {"rewritten in place before the replace",
+         [](const std::string& pfad) {
+             return VorDemErsetzen([pfad] { DateiSchreiben(pfad, Anderes); });
+         },
+         Anderes},
+        {"replaced by another program's rename before the replace",
+         [](const std::string& pfad) {
+             return VorDemErsetzen([pfad] {
+                 DateiSchreiben(pfad + ".anderes", Anderes);
+                 fs::rename(pfad + ".anderes", pfad);
+             });
+         },
+         Anderes},
+        {"deleted before the replace",
+         [](const std::string& pfad) { return VorDemErsetzen([pfad] { fs::remove(pfad); }); },
+         std::nullopt},
+        {"written through an open handle right after the swap",
+         [](const std::string&) {
+             return NachDemTauschen([](const std::string& alt) {
+                 std::ofstream(alt, std::ios::binary | std::ios::app) << "Vorrat1=41\r\n";
+             });
+         },
+         AltInhalt + "Vorrat1=41\r\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const TestOrdner ordner;
+        const std::string pfad = ordner.Datei("Kapsolin.ini");
+        DateiSchreiben(pfad, AltInhalt);
+        GespeicherteWerte werte;
+        Dateistand stand;
+        ASSERT_TRUE(DatenLaden(pfad, werte, &stand).Erledigt());
+
+        DateiErgebnis ergebnis;
+        {
+            const AufrufeErsetzt anderesProgramm(fall.aufrufe(pfad));
+            ergebnis = DatenSpeichern(pfad, Beispiel(), "03.02.2026", false, &stand);
+        }
+
+        EXPECT_EQ(ergebnis.Status, DateiStatus::Geaendert) << ergebnis.Grund;
+        if (fall.danach) {
+            EXPECT_EQ(DateiLesen(pfad), *fall.danach);
+            EXPECT_EQ(Bestand(ordner.Pfad()).size(), 1u);
+        } else {
+            EXPECT_TRUE(Bestand(ordner.Pfad()).empty());
+        }
+    }
 }
 
 } // namespace

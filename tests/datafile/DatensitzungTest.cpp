@@ -108,19 +108,19 @@ TEST(Datensitzung, aFileUnreadableAtStartIsNeverWrittenOver) {
     EXPECT_FALSE(ohneDatei.Lesefehler());
 }
 
-// The installed program's folder is made by the first save; only then can the lock be taken.
-TEST(Datensitzung, aMissingFolderIsMadeByTheFirstSaveAndLockedFromThen) {
+// The installed program's folder is made for the lock at the first start, so that a second start
+// meets the lock before anything is saved.
+TEST(Datensitzung, aMissingFolderIsMadeForTheLockAtTheFirstStart) {
     const TestOrdner ordner;
     const std::string pfad = ordner.Datei("Kapsolin/Kapsolin.ini");
     Datensitzung sitzung(pfad, true);
-    EXPECT_EQ(sitzung.Sperren(), Sperrergebnis::OrdnerFehlt);
+    EXPECT_EQ(sitzung.Sperren(), Sperrergebnis::Gesperrt);
+    Datensitzung zweiterStart(pfad, true);
+    EXPECT_EQ(zweiterStart.Sperren(), Sperrergebnis::BereitsGeoeffnet);
     GespeicherteWerte werte;
     EXPECT_EQ(sitzung.Laden(werte).Status, DateiStatus::NichtVorhanden);
-
     ASSERT_TRUE(sitzung.Speichern(Getippt("20"), "03.02.2026", false).Erledigt());
     EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Getippt("20"), "03.02.2026"));
-    Dateisperre zweiterStart(pfad);
-    EXPECT_EQ(zweiterStart.Sperren(), Sperrergebnis::BereitsGeoeffnet);
 }
 
 // Begun on a thread while the window is built, the lock decides as it would at once.
@@ -134,12 +134,9 @@ TEST(Datensitzung, aLockBegunAheadGivesTheSameAnswer) {
     zweite.SperrenBeginnen();
     EXPECT_EQ(zweite.Sperren(), Sperrergebnis::BereitsGeoeffnet);
 
-    Datensitzung ohneOrdner(ordner.Datei("Kapsolin/Kapsolin.ini"), true);
+    Datensitzung ohneOrdner(ordner.Datei("Kapsolin/Kapsolin.ini"), false);
     ohneOrdner.SperrenBeginnen();
     EXPECT_EQ(ohneOrdner.Sperren(), Sperrergebnis::OrdnerFehlt);
-    ASSERT_TRUE(ohneOrdner.Speichern(Getippt("20"), "03.02.2026", false).Erledigt());
-    Dateisperre weitererStart(ordner.Datei("Kapsolin/Kapsolin.ini"));
-    EXPECT_EQ(weitererStart.Sperren(), Sperrergebnis::BereitsGeoeffnet);
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 // Saves two different contents to the data file in turn until it is killed; says "+" on its
-// standard output first.
+// standard output first and, with a second argument "jede", once more after every save.
 
 #include "Datendatei.h"
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Aufruf: %s DATENDATEI\n", argv[0]);
+    const bool jede = argc == 3 && std::string_view(argv[2]) == "jede";
+    if (argc != 2 && !jede) {
+        std::fprintf(stderr, "Aufruf: %s DATENDATEI [jede]\n", argv[0]);
         return 2;
     }
     const std::string pfad = argv[1];
@@ -26,6 +28,10 @@ int main(int argc, char* argv[]) {
         if (!ergebnis.Erledigt()) {
             std::fprintf(stderr, "%s\n", ergebnis.Grund.c_str());
             return 1;
+        }
+        if (jede) {
+            std::fputc('+', stdout);
+            std::fflush(stdout);
         }
     }
 }

@@ -23,7 +23,8 @@ std::string Inhalt(char zeichen, std::size_t laenge, const char* dosis, const ch
     return Dateiinhalt(werte, "01.01.2026");
 }
 
-// The saving loop, started with its standard output on a pipe; it says "+" once it saves.
+// The saving loop, started with its standard output on a pipe; it says "+" once it saves and
+// once more after every save.
 struct Kind {
     PROCESS_INFORMATION prozess{};
     HANDLE lesen = INVALID_HANDLE_VALUE;
@@ -38,7 +39,8 @@ bool Starten(const std::string& pfad, Kind& kind) {
     SetHandleInformation(kind.lesen, HANDLE_FLAG_INHERIT, 0);
     // The loop lies beside this test program.
     const fs::path programm = AusUtf8(ProgrammDatenordner()) / "kapsolin_speicherschleife.exe";
-    std::wstring befehl = L"\"" + programm.wstring() + L"\" \"" + AusUtf8(pfad).wstring() + L"\"";
+    std::wstring befehl =
+        L"\"" + programm.wstring() + L"\" \"" + AusUtf8(pfad).wstring() + L"\" jede";
     STARTUPINFOW start{};
     start.cb = sizeof(start);
     start.dwFlags = STARTF_USESTDHANDLES;
@@ -61,15 +63,21 @@ TEST(WindowsDatenSpeichernAbbruch, terminatedAtRandomMomentsLeavesOldOrNewConten
     const unsigned saat = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(saat));
     std::mt19937 zufall(saat);
-    // A save under Wine takes some milliseconds; the kills spread over several of them.
-    std::uniform_int_distribution<int> wartezeit(0, 20000);
+    // The loop saves the first content, then the second, in turn. Waiting for one or two saves
+    // to end and then for a random part of the next, the kills spread over the whole of a save
+    // of either content, whatever a save takes under the emulator.
+    std::uniform_int_distribution<int> fertigeSaves(1, 2);
+    std::uniform_int_distribution<int> wartezeit(0, 5000);
     int neu = 0;
     for (int abbruch = 0; abbruch < 40; ++abbruch) {
         Kind kind;
         ASSERT_TRUE(Starten(pfad, kind)) << GetLastError();
+        const int saves = fertigeSaves(zufall);
         char bereit = 0;
         DWORD gelesen = 0;
-        ASSERT_TRUE(ReadFile(kind.lesen, &bereit, 1, &gelesen, nullptr) && gelesen == 1);
+        for (int zeichen = 0; zeichen <= saves; ++zeichen) {
+            ASSERT_TRUE(ReadFile(kind.lesen, &bereit, 1, &gelesen, nullptr) && gelesen == 1);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(wartezeit(zufall)));
         ASSERT_TRUE(TerminateProcess(kind.prozess.hProcess, 9));
         WaitForSingleObject(kind.prozess.hProcess, INFINITE);
@@ -86,6 +94,10 @@ TEST(WindowsDatenSpeichernAbbruch, terminatedAtRandomMomentsLeavesOldOrNewConten
         neu += inhalt == b ? 1 : 0;
     }
     std::printf("kills that found the second content: %d of 40\n", neu);
+    // Both outcomes occur: after one save the second content is being written, after two it
+    // stands.
+    EXPECT_GT(neu, 0);
+    EXPECT_LT(neu, 40);
 }
 
 } // namespace

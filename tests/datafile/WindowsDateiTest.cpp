@@ -2,6 +2,7 @@
 // attribute, and Windows' errors through the seam.
 
 #include "Datendatei.h"
+#include "Fehlertabelle.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
@@ -259,11 +260,7 @@ TEST_F(WindowsDatei, replacedFileKeepsItsOwnRights) {
 }
 
 TEST_F(WindowsDatei, failingStepsLeaveTheOldFileAndNoStrayFile) {
-    const struct {
-        const char* name;
-        Systemaufrufe aufrufe;
-        std::string grund;
-    } faelle[] = {
+    const Fehlerfall faelle[] = {
         {"disk full", SchreibenBricht(30, ERROR_DISK_FULL),
          "Schreibfehler: Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
         {"flush fails on a write-protected medium", FlushBricht(1, ERROR_WRITE_PROTECT),
@@ -276,18 +273,7 @@ TEST_F(WindowsDatei, failingStepsLeaveTheOldFileAndNoStrayFile) {
         {"network share gone", SchreibenBricht(0, ERROR_NETNAME_DELETED),
          "Schreibfehler: Die Netzwerkverbindung ist nicht mehr vorhanden"},
     };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        const auto vorher = Bestand(m_ordner.Pfad());
-        DateiErgebnis ergebnis;
-        {
-            const AufrufeErsetzt fehler(fall.aufrufe);
-            ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
-        }
-        EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
-        EXPECT_EQ(ergebnis.Grund, fall.grund);
-        EXPECT_EQ(Bestand(m_ordner.Pfad()), vorher);
-    }
+    FehlschlaegeLassenAllesWieEsWar(Utf8(m_pfad), faelle, Neu(), "03.02.2026");
 }
 
 TEST_F(WindowsDatei, replaceIsTriedAgainWhileAnotherProgramHoldsTheFile) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kapsolin::test {
 
@@ -62,6 +63,70 @@ Systemaufrufe UmbenennenBricht(int fehlernummer) {
 Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer) {
     Systemaufrufe aufrufe = EchteAufrufe();
     aufrufe.Lesen = NachBytesBrechen<void*>(bytes, fehlernummer, aufrufe.Lesen);
+    return aufrufe;
+}
+
+Systemaufrufe TauschenBricht(int fehlernummer) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    aufrufe.Tauschen = [fehlernummer](const char*, const char*) {
+        FehlerSetzen(fehlernummer);
+        return -1;
+    };
+    return aufrufe;
+}
+
+Systemaufrufe VorDemErsetzen(std::function<void()> aenderung) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto offen = std::make_shared<std::function<void()>>(std::move(aenderung));
+    const auto davor = [offen](auto echt) {
+        return [offen, echt](const char* von, const char* nach) {
+            if (*offen) {
+                std::exchange(*offen, nullptr)();
+            }
+            return echt(von, nach);
+        };
+    };
+    aufrufe.Umbenennen = davor(aufrufe.Umbenennen);
+    aufrufe.Tauschen = davor(aufrufe.Tauschen);
+    return aufrufe;
+}
+
+Systemaufrufe NachDemTauschen(std::function<void(const std::string& alt)> aenderung) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto offen = std::make_shared<std::function<void(const std::string&)>>(std::move(aenderung));
+    aufrufe.Tauschen = [offen, echt = aufrufe.Tauschen](const char* von, const char* nach) {
+        const int ergebnis = echt(von, nach);
+        if (ergebnis == 0 && *offen) {
+            std::exchange(*offen, nullptr)(von);
+        }
+        return ergebnis;
+    };
+    return aufrufe;
+}
+
+Systemaufrufe SchritteAufzeichnen(std::shared_ptr<std::string> schritte) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    aufrufe.Schreiben = [schritte, echt = aufrufe.Schreiben](Dateigriff datei, const void* daten,
+                                                             size_t anzahl) {
+        *schritte += 'S';
+        return echt(datei, daten, anzahl);
+    };
+    aufrufe.AufDatentraeger = [schritte, echt = aufrufe.AufDatentraeger](Dateigriff datei) {
+        *schritte += 'F';
+        return echt(datei);
+    };
+    aufrufe.Kuerzen = [schritte, echt = aufrufe.Kuerzen](Dateigriff datei, std::uint64_t laenge) {
+        *schritte += 'K';
+        return echt(datei, laenge);
+    };
+    aufrufe.Umbenennen = [schritte, echt = aufrufe.Umbenennen](const char* von, const char* nach) {
+        *schritte += 'U';
+        return echt(von, nach);
+    };
+    aufrufe.Tauschen = [schritte, echt = aufrufe.Tauschen](const char* von, const char* nach) {
+        *schritte += 'T';
+        return echt(von, nach);
+    };
     return aufrufe;
 }
 

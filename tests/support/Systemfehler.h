@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,21 @@ Systemaufrufe UmbenennenBricht(int fehlernummer);
 
 // Reading hands out `bytes` bytes of the file and then fails with `fehlernummer`.
 Systemaufrufe LesenBricht(std::size_t bytes, int fehlernummer);
+
+// Swapping two files fails with `fehlernummer`, as on a file system that cannot.
+Systemaufrufe TauschenBricht(int fehlernummer);
+
+// Another program's change that lands just before the writer replaces the file: `aenderung` runs
+// once, right before the first rename or swap.
+Systemaufrufe VorDemErsetzen(std::function<void()> aenderung);
+
+// A change that lands on the old file just after the writer swapped it away: `aenderung` runs
+// once, after the first swap, with the path where the old file now lies.
+Systemaufrufe NachDemTauschen(std::function<void(const std::string& alt)> aenderung);
+
+// Every write ('S'), flush ('F'), shortening ('K'), rename ('U') and swap ('T') in `schritte`, in
+// the order the writer makes them; the calls stay real.
+Systemaufrufe SchritteAufzeichnen(std::shared_ptr<std::string> schritte);
 
 #ifndef _WIN32
 // Reading fails once with EINTR, as a signal arriving during the first read; then it is real.

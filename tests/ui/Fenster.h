@@ -86,7 +86,7 @@ protected:
     void Erzeugen();
     // A window with a session of its own on the data file in `ordner`, as a start of the program
     // makes them.
-    void ErzeugenIn(const QString& ordner);
+    void ErzeugenIn(const QString& ordner, bool ordnerAnlegen = false);
     // Creates the window, shows it, waits until start-up has run and makes it the active window.
     void Starten();
     // The same for the window already created.

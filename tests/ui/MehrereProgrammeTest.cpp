@@ -89,24 +89,38 @@ TEST_F(MehrereProgrammeTest, theWindowHoldsTheLockForItsWholeLife) {
     EXPECT_EQ(zweiterStart.Sperren(), kapsolin::Sperrergebnis::Gesperrt);
 }
 
-// The installed program keeps its file in a folder its first save creates: until the folder
-// exists there is nothing to lock, and the lock follows the first save after that.
-TEST_F(MehrereProgrammeTest, aMissingFolderIsLockedOnceTheFirstSaveHasMadeIt) {
+// The installed program keeps its file in a folder of the user's configuration: at the first start
+// the lock makes it, so a second start is refused before anything is saved.
+TEST_F(MehrereProgrammeTest, aMissingFolderIsMadeForTheLockAtTheFirstStart) {
     const QString ordner = m_ordner.filePath("Kapsolin");
-    ErzeugenIn(ordner);
+    ErzeugenIn(ordner, true);
     ASSERT_TRUE(m_fenster->AlleinOeffnen());
-    EXPECT_FALSE(QFileInfo::exists(ordner));
+    EXPECT_TRUE(QFileInfo(ordner).isDir());
+    kapsolin::Dateisperre zweiterStart(QDir(ordner).filePath("Kapsolin.ini").toStdString());
+    EXPECT_EQ(zweiterStart.Sperren(), kapsolin::Sperrergebnis::BereitsGeoeffnet);
+
     m_fenster->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_beobachter.boxen.size() == 1; }));
     Eintippen(Name(1), "Ramipril");
     DosisWaehlen(1, 3);
     Eintippen(Vorrat(1), "20");
-    ASSERT_TRUE(QDir().mkpath(ordner));
     Klicken("Button_Bearbeiten");
-    ASSERT_FALSE(ImBearbeitungsmodus());
+    EXPECT_FALSE(ImBearbeitungsmodus());
+    EXPECT_TRUE(QFileInfo::exists(QDir(ordner).filePath("Kapsolin.ini")));
+}
 
-    kapsolin::Dateisperre zweiterStart(QDir(ordner).filePath("Kapsolin.ini").toStdString());
-    EXPECT_EQ(zweiterStart.Sperren(), kapsolin::Sperrergebnis::BereitsGeoeffnet);
+// Something that can never be a lock in the lock's place is named, not taken for a running window.
+TEST_F(MehrereProgrammeTest, aFolderInTheLocksPlaceIsNamedInTheBox) {
+    DateiSchreiben(Gelesen);
+    ASSERT_TRUE(QDir(m_ordner.path()).mkdir("Kapsolin.ini.lock"));
+    Erzeugen();
+    EXPECT_FALSE(m_fenster->AlleinOeffnen());
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    // The path follows, shortened in the middle where it is wider than the box.
+    EXPECT_TRUE(m_beobachter.boxen[0].text.startsWith(
+        "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.\r\n/"))
+        << m_beobachter.boxen[0].text.toStdString();
+    EXPECT_TRUE(m_beobachter.boxen[0].text.endsWith("Kapsolin.ini.lock"));
 }
 
 // A read-only medium: no lock can be made, and the list is still shown.

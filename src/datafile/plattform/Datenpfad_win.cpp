@@ -8,6 +8,10 @@
 
 namespace kapsolin {
 
+std::string_view PfadTrenner() {
+    return "/\\:";
+}
+
 std::string ProgrammDatenordner() {
     // The path may be longer than MAX_PATH; the buffer grows until it holds it.
     std::wstring pfad(MAX_PATH, L'\0');

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int MaxVerknuepfungen = 40;
 
-std::string Ordner(const std::string& pfad) {
-    const std::string ordner = OrdnerAus(pfad);
-    return ordner.empty() ? "./" : ordner;
-}
-
 void Uebertragen(const struct stat& von, Dateiinfo& nach) {
     nach.Art = S_ISREG(von.st_mode)   ? Dateiart::Regulaer
                : S_ISDIR(von.st_mode) ? Dateiart::Ordner
@@ -59,6 +54,14 @@ bool Unterbrochen(int fehlernummer) {
 
 bool Voruebergehend(int) {
     return false;
+}
+
+bool Schreibschutz(int fehlernummer) {
+    return fehlernummer == EROFS;
+}
+
+bool TauschenUnmoeglich(int fehlernummer) {
+    return fehlernummer == EINVAL || fehlernummer == ENOSYS;
 }
 
 int KeinPlatz() {
@@ -175,14 +178,6 @@ bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher) {
         modus = bisher->Modus;
     }
     return ::fchmod(datei, modus) == 0;
-}
-
-bool Positionieren(Dateigriff datei, std::uint64_t stelle) {
-    return ::lseek(datei, static_cast<off_t>(stelle), SEEK_SET) == static_cast<off_t>(stelle);
-}
-
-bool Kuerzen(Dateigriff datei, std::uint64_t laenge) {
-    return ::ftruncate(datei, static_cast<off_t>(laenge)) == 0;
 }
 
 } // namespace kapsolin

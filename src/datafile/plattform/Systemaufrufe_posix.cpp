@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kapsolin {
@@ -13,7 +14,22 @@ Systemaufrufe EchteAufrufe() {
         .Schreiben = [](int datei, const void* daten,
                         size_t anzahl) { return ::write(datei, daten, anzahl); },
         .AufDatentraeger = [](int datei) { return ::fsync(datei); },
+        .Positionieren =
+            [](int datei, std::uint64_t stelle) {
+                return ::lseek(datei, static_cast<off_t>(stelle), SEEK_SET) ==
+                               static_cast<off_t>(stelle)
+                           ? 0
+                           : -1;
+            },
+        .Kuerzen =
+            [](int datei, std::uint64_t laenge) {
+                return ::ftruncate(datei, static_cast<off_t>(laenge));
+            },
         .Umbenennen = [](const char* von, const char* nach) { return std::rename(von, nach); },
+        .Tauschen =
+            [](const char* von, const char* nach) {
+                return ::renameat2(AT_FDCWD, von, AT_FDCWD, nach, RENAME_EXCHANGE);
+            },
     };
 }
 

@@ -93,6 +93,14 @@ bool Voruebergehend(int fehlernummer) {
     return fehlernummer == ERROR_SHARING_VIOLATION || fehlernummer == ERROR_LOCK_VIOLATION;
 }
 
+bool Schreibschutz(int fehlernummer) {
+    return fehlernummer == ERROR_WRITE_PROTECT;
+}
+
+bool TauschenUnmoeglich(int fehlernummer) {
+    return fehlernummer == ERROR_NOT_SUPPORTED || fehlernummer == ERROR_INVALID_FUNCTION;
+}
+
 int KeinPlatz() {
     return ERROR_DISK_FULL;
 }
@@ -256,16 +264,6 @@ bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher) {
                                                                   : FILE_ATTRIBUTE_NORMAL;
     return SetFileInformationByHandle(datei, FileBasicInfo, &basis, sizeof(basis)) != 0 &&
            SicherheitUebertragen(datei, bisher->Sicherheit);
-}
-
-bool Positionieren(Dateigriff datei, std::uint64_t stelle) {
-    LARGE_INTEGER ziel{};
-    ziel.QuadPart = static_cast<LONGLONG>(stelle);
-    return SetFilePointerEx(datei, ziel, nullptr, FILE_BEGIN) != 0;
-}
-
-bool Kuerzen(Dateigriff datei, std::uint64_t laenge) {
-    return Positionieren(datei, laenge) && SetEndOfFile(datei) != 0;
 }
 
 } // namespace kapsolin

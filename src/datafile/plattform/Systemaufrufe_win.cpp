@@ -28,6 +28,39 @@ int Ersetzen(const char* von, const char* nach) {
                : -1;
 }
 
+int Positionieren(Dateigriff datei, std::uint64_t stelle) {
+    LARGE_INTEGER ziel{};
+    ziel.QuadPart = static_cast<LONGLONG>(stelle);
+    return SetFilePointerEx(datei, ziel, nullptr, FILE_BEGIN) ? 0 : -1;
+}
+
+// Windows has no call that swaps two files. A second name for the target, made first, keeps the
+// replaced file (with whatever was written to it until then); the move then puts it where `von`
+// was. The target is never missing, so a kill at any moment leaves the old file or the new one,
+// and the second name is one the writer's clean-up knows (`von`'s with its last character
+// changed). A volume without hard links (FAT) cannot: ERROR_INVALID_FUNCTION or
+// ERROR_NOT_SUPPORTED.
+int Tauschen(const char* von, const char* nach) {
+    const auto quelle = BreiterPfad(von);
+    const auto ziel = BreiterPfad(nach);
+    if (!quelle || !ziel || quelle->empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return -1;
+    }
+    std::wstring zwischen = *quelle;
+    zwischen.back() = zwischen.back() == L'0' ? L'1' : L'0';
+    if (!CreateHardLinkW(zwischen.c_str(), ziel->c_str(), nullptr)) {
+        return -1;
+    }
+    if (Ersetzen(von, nach) != 0) {
+        const DWORD fehler = GetLastError();
+        DeleteFileW(zwischen.c_str());
+        SetLastError(fehler);
+        return -1;
+    }
+    return MoveFileExW(zwischen.c_str(), quelle->c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : -1;
+}
+
 } // namespace
 
 Systemaufrufe EchteAufrufe() {
@@ -43,7 +76,13 @@ Systemaufrufe EchteAufrufe() {
                        : -1;
         },
         .AufDatentraeger = [](Dateigriff datei) { return FlushFileBuffers(datei) ? 0 : -1; },
+        .Positionieren = Positionieren,
+        .Kuerzen =
+            [](Dateigriff datei, std::uint64_t laenge) {
+                return Positionieren(datei, laenge) == 0 && SetEndOfFile(datei) ? 0 : -1;
+            },
         .Umbenennen = Ersetzen,
+        .Tauschen = Tauschen,
     };
 }
 

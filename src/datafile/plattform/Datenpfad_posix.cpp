@@ -5,6 +5,10 @@
 
 namespace kapsolin {
 
+std::string_view PfadTrenner() {
+    return "/";
+}
+
 std::string ProgrammDatenordner() {
     return OrdnerAus(QCoreApplication::applicationFilePath().toStdString());
 }

@@ -1,0 +1,11 @@
+#include "Rechnername.h"
+
+#include <QSysInfo>
+
+namespace kapsolin {
+
+QString Rechnername() {
+    return QSysInfo::machineHostName();
+}
+
+} // namespace kapsolin

@@ -1,0 +1,139 @@
+// The check that a save does not replace another program's change: the file as a window last read
+// or wrote it, compared with the file on the disk.
+
+#include "Datendatei.h"
+#include "Systemfehler.h"
+#include "TestHilfen.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+using namespace kapsolin;
+using namespace kapsolin::test;
+
+namespace {
+
+GespeicherteWerte Neu() {
+    GespeicherteWerte werte;
+    werte.Zeilen[0] = {"Ramipril", "1 tgl.", "99"};
+    return werte;
+}
+
+const std::string Alt = "LetztesDatum=01.02.2026\r\nMedikament1=Ramipril\r\n";
+
+// Data longer than the reader's first block, so that the end-of-data byte lies in a later one.
+const std::string Lang = Alt + "Medikament2=" + std::string(70000, 'x') + "\r\n";
+
+TEST(Dateistand, onlyTheDataBeforeAnEndOfDataByteCounts) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    // A folder in the file's place.
+    const std::string Ordner = "<Ordner>";
+    const struct {
+        const char* name;
+        std::optional<std::string> datei; // none: no file
+        Dateistand erwartet;
+        DateiStatus status;
+    } faelle[] = {
+        {"same bytes", Alt, {true, Alt}, DateiStatus::Erledigt},
+        {"one byte changed",
+         "LetztesDatum=01.02.2026\r\nMedikament1=Ramiprim\r\n",
+         {true, Alt},
+         DateiStatus::Geaendert},
+        {"a line added", Alt + "Vorrat1=5\r\n", {true, Alt}, DateiStatus::Geaendert},
+        {"cut short", Alt.substr(0, 20), {true, Alt}, DateiStatus::Geaendert},
+        {"emptied", "", {true, Alt}, DateiStatus::Geaendert},
+        {"deleted", std::nullopt, {true, Alt}, DateiStatus::Geaendert},
+        {"an empty file deleted", std::nullopt, {true, ""}, DateiStatus::Geaendert},
+        {"still none", std::nullopt, {false, ""}, DateiStatus::Erledigt},
+        {"made since", "", {false, ""}, DateiStatus::Geaendert},
+        {"something behind the end-of-data byte",
+         Alt + "\x1A" + "Rest",
+         {true, Alt},
+         DateiStatus::Erledigt},
+        {"expected with an end-of-data byte",
+         Alt,
+         {true, Alt + "\x1A" + "alt"},
+         DateiStatus::Erledigt},
+        {"the end-of-data byte moved", "\x1A" + Alt, {true, Alt}, DateiStatus::Geaendert},
+        {"the end-of-data byte past the first block, junk behind it into the next",
+         Lang + "\x1A" + std::string(70000, 'y'),
+         {true, Lang},
+         DateiStatus::Erledigt},
+        {"a folder in the file's place", Ordner, {true, Alt}, DateiStatus::Fehler},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove_all(AusUtf8(pfad));
+        if (fall.datei == Ordner) {
+            fs::create_directory(AusUtf8(pfad));
+        } else if (fall.datei) {
+            DateiSchreiben(AusUtf8(pfad), *fall.datei);
+        }
+        EXPECT_EQ(DateistandPruefen(pfad, &fall.erwartet).Status, fall.status);
+        EXPECT_TRUE(DateistandPruefen(pfad, nullptr).Erledigt());
+    }
+}
+
+TEST(Dateistand, readingKeepsWhatASaveCompares) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    const std::string gross = Alt + "Medikament2=" + std::string(200000, 'x') + "\r\n\x1A" + "Rest";
+    for (const std::optional<std::string>& datei :
+         {std::optional<std::string>(), std::optional<std::string>(gross)}) {
+        fs::remove(AusUtf8(pfad));
+        if (datei) {
+            DateiSchreiben(AusUtf8(pfad), *datei);
+        }
+        GespeicherteWerte werte;
+        Dateistand stand{!datei, "alt"};
+        DatenLaden(pfad, werte, &stand);
+        EXPECT_EQ(stand.Vorhanden, datei.has_value());
+        EXPECT_EQ(stand.Daten, datei ? datei->substr(0, datei->find('\x1A')) : "");
+        EXPECT_TRUE(DateistandPruefen(pfad, &stand).Erledigt());
+    }
+}
+
+// Nothing is written over another program's change, on either way of writing, and nothing of
+// the attempt is left.
+TEST(Dateistand, aSaveOverAChangedFileWritesNothing) {
+#ifdef _WIN32
+    // The in-place way is taken where the folder cannot be written, which takes another user.
+    const bool wege[] = {false};
+#else
+    const bool wege[] = {false, true};
+#endif
+    for (const bool anOrtUndStelle : wege) {
+        SCOPED_TRACE(anOrtUndStelle ? "in place" : "through a temporary file");
+        const TestOrdner ordner;
+        const std::string pfad = ordner.Datei("Kapsolin.ini");
+        DateiSchreiben(AusUtf8(pfad), Alt + "Vorrat1=111\r\n");
+        const Dateistand gelesen{true, Alt};
+#ifndef _WIN32
+        std::optional<AlsGewoehnlicherBenutzer> gast;
+        if (anOrtUndStelle) {
+            ASSERT_EQ(::chown(pfad.c_str(), ::getuid() == 0 ? 65534 : ::getuid(), -1), 0);
+            gast.emplace(ordner.Pfad());
+            fs::permissions(ordner.Pfad(), fs::perms::owner_read | fs::perms::owner_exec);
+        }
+#endif
+        const auto vorher = Bestand(ordner.Pfad());
+
+        const DateiErgebnis ergebnis = DatenSpeichern(pfad, Neu(), "03.02.2026", false, &gelesen);
+        EXPECT_EQ(ergebnis.Status, DateiStatus::Geaendert);
+        EXPECT_EQ(ergebnis.Grund,
+                  "Kapsolin.ini wurde seit dem Start von einem anderen Programm ge\xC3\xA4ndert.");
+        EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+
+        // Unchanged, the same save goes ahead.
+        const Dateistand jetzt{true, Alt + "Vorrat1=111\r\n"};
+        EXPECT_TRUE(DatenSpeichern(pfad, Neu(), "03.02.2026", false, &jetzt).Erledigt());
+        EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Neu(), "03.02.2026"));
+        fs::permissions(ordner.Pfad(), fs::perms::owner_all);
+    }
+}
+
+} // namespace
