@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace kapsolin;
@@ -214,3 +215,46 @@ TEST(DatenSpeichernErsetzen, fileSystemThatCannotSwapGetsThePlainRename) {
 }
 
 } // namespace
+
+// A file system mounted read-only for the test's lifetime; unusable without the right to mount.
+class NurLesbar {
+public:
+    explicit NurLesbar(const fs::path& ordner) : m_ordner(ordner) {
+        m_eingehaengt = ::mount("kapsolin-test", ordner.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~NurLesbar() {
+        if (m_eingehaengt) {
+            ::umount2(m_ordner.c_str(), MNT_DETACH);
+        }
+    }
+    NurLesbar(const NurLesbar&) = delete;
+    NurLesbar& operator=(const NurLesbar&) = delete;
+
+    bool Eingehaengt() const { return m_eingehaengt; }
+    bool SchreibschutzSetzen() {
+        return ::mount(nullptr, m_ordner.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path m_ordner;
+    bool m_eingehaengt = false;
+};
+
+// The file is there and may be read: what stops the save is the medium, and the reason says so.
+TEST(DatenSpeichernAbgelehnt, fileOnAReadOnlyMediumNamesTheWriteProtection) {
+    const TestOrdner ordner;
+    NurLesbar medium(ordner.Pfad());
+    if (!medium.Eingehaengt()) {
+        GTEST_SKIP() << "needs the right to mount a file system";
+    }
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(pfad, Alt);
+    ASSERT_TRUE(medium.SchreibschutzSetzen());
+
+    const DateiErgebnis ergebnis = DatenSpeichern(pfad, Neu(), "03.02.2026");
+
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund,
+              "Der Datentr\xC3\xA4ger oder Ordner von Kapsolin.ini ist schreibgesch\xC3\xBCtzt");
+    EXPECT_EQ(DateiLesen(pfad), Alt);
+}
