@@ -193,6 +193,29 @@ GespeicherteWerte Neu() {
     return werte;
 }
 
+// Step 1 writes behind the old data; when it fails, the file goes back to its length and keeps
+// every byte in front, also where the data run over several of the reader's blocks.
+TEST_F(AnOrtUndStelle, failedFirstStepKeepsTheOldDataPastTheFirstBlock) {
+    const std::string alt = "Vorrat1=5\r\n" + std::string(LeseBlockGroesse + 100, 'x') +
+                            "\r\nVorrat2=6\r\n\x1A" + "Vorrat3=7\r\n";
+    Anlegen(alt);
+    const DateiErgebnis ergebnis = Speichern(Neu(), SchreibenBricht(20, ENOSPC));
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    // Behind the Ctrl-Z nothing is read, so nothing there needs to stay.
+    const std::string jetzt = DateiLesen(m_pfad);
+    EXPECT_EQ(jetzt.size(), alt.size());
+    EXPECT_TRUE(Datenteil(jetzt) == Datenteil(alt)) << "the data before the Ctrl-Z changed";
+}
+
+// Without a file there is nothing to write in place: the reason is that no file can be made.
+TEST_F(AnOrtUndStelle, firstSaveIntoAFolderThatCannotBeWrittenSaysSo) {
+    fs::remove(m_pfad);
+    const DateiErgebnis ergebnis = Speichern(Neu(), EchteAufrufe());
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund, "Die Datei kann nicht angelegt werden: Keine Berechtigung");
+    EXPECT_TRUE(Bestand(m_ordner.Pfad()).empty());
+}
+
 // Where the file system cannot swap two files, the rename follows the comparison.
 TEST(DatenSpeichernErsetzen, fileSystemThatCannotSwapGetsThePlainRename) {
     for (const int fehler : {EINVAL, ENOSYS}) {
