@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -185,6 +186,41 @@ TEST(DatenLadenFehler, readFailureMidFileKeepsOnlyTheLinesReadWhole) {
     GespeicherteWerte erwartet = Vorbelegt();
     erwartet.Zeilen[0].Vorrat = "5";
     EXPECT_EQ(werte, erwartet);
+}
+
+// Every error number the reasons' table names, in German words; any other in the system's own.
+TEST(Fehlergrund, errorsAUserMeetsHaveGermanWords) {
+    const struct {
+        int fehler;
+        const char* grund;
+    } faelle[] = {
+        {ENOENT, "Datei oder Ordner nicht vorhanden"},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner"},
+        {EACCES, "Keine Berechtigung"},
+        {EPERM, "Keine Berechtigung"},
+        {ENOSPC, "Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
+        {EDQUOT, "Speicherkontingent \xC3\xBC"
+                 "berschritten"},
+        {EROFS, "Das Dateisystem ist schreibgesch\xC3\xBCtzt"},
+        {EISDIR, "Kapsolin.ini ist ein Ordner"},
+        {EIO, "Ein-/Ausgabefehler"},
+        {ENAMETOOLONG, "Name zu lang"},
+        {ELOOP, "Zu viele Verkn\xC3\xBCpfungen"},
+        {EFBIG, "Die Datei wird zu gro\xC3\x9F"},
+        {EBUSY, "Datei oder Ger\xC3\xA4t belegt"},
+        {ETXTBSY, "Die Datei ist belegt"},
+        {EMFILE, "Zu viele offene Dateien"},
+        {ENFILE, "Zu viele offene Dateien im System"},
+        {ESTALE, "Veralteter Verweis auf eine Netzwerkfreigabe"},
+        {EXDEV, "Nicht \xC3\xBC"
+                "ber Dateisystemgrenzen hinweg m\xC3\xB6glich"},
+        {0, "Unbekannte Ursache"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fehler);
+        EXPECT_EQ(Fehlergrund(fall.fehler), fall.grund);
+    }
+    EXPECT_EQ(Fehlergrund(ENOTSOCK), std::generic_category().message(ENOTSOCK));
 }
 
 // A save that fails before its rename leaves the folder as it was; one that succeeds leaves just

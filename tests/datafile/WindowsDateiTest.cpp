@@ -2,6 +2,7 @@
 // attribute, and Windows' errors through the seam.
 
 #include "Datendatei.h"
+#include "Ersetzen_win.h"
 #include "Fehlertabelle.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
@@ -80,6 +81,17 @@ TEST(WindowsDatenpfad, programFolderIsTheFolderOfTheRunningProgram) {
     EXPECT_THAT(KonfigurationsDatenordner(), testing::EndsWith("\\Kapsolin\\"));
     // %APPDATA% itself is there; its Kapsolin folder comes with the first save.
     EXPECT_TRUE(fs::is_directory(AusUtf8(KonfigurationsDatenordner()).parent_path().parent_path()));
+    // The roaming folder, whole: a tail alone would pass for the local one too.
+    const wchar_t* const appdata = _wgetenv(L"APPDATA");
+    ASSERT_NE(appdata, nullptr);
+    EXPECT_EQ(IniPfadImOrdner(KonfigurationsDatenordner()),
+              Utf8(fs::path(appdata)) + "\\Kapsolin\\Kapsolin.ini");
+}
+
+// A power cut cannot be made under the emulator: the replace must at least ask for the write
+// through to the disk, and over the existing file.
+TEST(WindowsErsetzen, replaceWritesThroughToTheDiskOverTheOldFile) {
+    EXPECT_EQ(ErsetzenArt, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 TEST(WindowsFehlergrund, errorsAUserMeetsHaveGermanWords) {

@@ -1,3 +1,4 @@
+#include "Ersetzen_win.h"
 #include "Pfad_win.h"
 #include "Systemaufrufe.h"
 
@@ -22,10 +23,7 @@ int Ersetzen(const char* von, const char* nach) {
     // One rename, so that a kill leaves the old file or the new one. ReplaceFileW would keep the
     // replaced file's attributes itself, but it takes several steps: killed in between (tried
     // under Wine) it left no file at all.
-    return MoveFileExW(quelle->c_str(), ziel->c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 0
-               : -1;
+    return MoveFileExW(quelle->c_str(), ziel->c_str(), ErsetzenArt) ? 0 : -1;
 }
 
 int Positionieren(Dateigriff datei, std::uint64_t stelle) {
