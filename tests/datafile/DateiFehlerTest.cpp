@@ -10,11 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -522,6 +524,43 @@ TEST(DatenSpeichernBesitz, ownerAndGroupAreKeptWhereTheProcessMaySetThem) {
     EXPECT_EQ(info.st_uid, AndererBenutzer);
     EXPECT_EQ(info.st_gid, AndererBenutzer + 1);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Neu(), "03.02.2026"));
+}
+
+// An ordinary user may not give the new file to the old one's owner, but to its group where the
+// user belongs to it: the group keeps its right to read the list.
+TEST(DatenSpeichernBesitz, groupIsKeptWhereOnlyTheGroupMayBeSet) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a user with a group of its own choosing";
+    }
+    constexpr gid_t Gruppe = 4242;
+    const TestOrdner ordner;
+    ASSERT_EQ(::chown(ordner.Pfad().c_str(), AndererBenutzer, AndererBenutzer), 0);
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(pfad, Alt);
+    ASSERT_EQ(::chown(pfad.c_str(), 0, Gruppe), 0);
+    fs::permissions(pfad, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write);
+
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const gid_t gruppen[] = {Gruppe};
+        if (::setgroups(1, gruppen) != 0 || ::setgid(AndererBenutzer) != 0 ||
+            ::setuid(AndererBenutzer) != 0) {
+            ::_exit(126);
+        }
+        ::_exit(DatenSpeichern(pfad, Neu(), "03.02.2026").Erledigt() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    struct stat info {};
+    ASSERT_EQ(::stat(pfad.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, AndererBenutzer);
+    EXPECT_EQ(info.st_gid, Gruppe);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
     EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Neu(), "03.02.2026"));
 }
 
