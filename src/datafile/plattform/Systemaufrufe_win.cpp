@@ -3,6 +3,8 @@
 #include "Systemaufrufe.h"
 
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <aclapi.h>
 
 namespace kapsolin {
 
@@ -81,6 +83,12 @@ Systemaufrufe EchteAufrufe() {
             },
         .Umbenennen = Ersetzen,
         .Tauschen = Tauschen,
+        .RechteSetzen =
+            [](Dateigriff datei, unsigned long art, void* dacl) {
+                return static_cast<unsigned long>(
+                    SetSecurityInfo(datei, SE_FILE_OBJECT, art, nullptr, nullptr,
+                                    static_cast<PACL>(dacl), nullptr));
+            },
     };
 }
 
