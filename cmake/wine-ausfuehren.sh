@@ -38,4 +38,19 @@ fi
 flock -u 9
 exec 9>&-
 
-exec wine "$@"
+# Now and then, on a loaded machine, Wine fails to start a program at all: the test then fails
+# within a fraction of a second without a line of output. Such a start is made again, twice at
+# most. A program that wrote anything has started, and its status stands.
+ausgabe=$(mktemp)
+trap 'rm -f "$ausgabe"' EXIT
+for versuch in 1 2 3; do
+    set +e
+    wine "$@" | tee "$ausgabe"
+    status=${PIPESTATUS[0]}
+    set -e
+    if ((status == 0)) || [[ -s $ausgabe ]] || ((versuch == 3)); then
+        exit "$status"
+    fi
+    echo "wine-ausfuehren.sh: $1 startete nicht (Status $status), neuer Versuch" >&2
+    sleep "$versuch"
+done

@@ -24,6 +24,10 @@ std::string Schreibgeschuetzt() {
     return std::string(IniName) + " ist schreibgeschützt";
 }
 
+std::string DatentraegerSchreibgeschuetzt() {
+    return "Der Datenträger oder Ordner von " + std::string(IniName) + " ist schreibgeschützt";
+}
+
 std::string FremderLink() {
     return std::string(IniName) +
            " ist eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner";

@@ -40,6 +40,10 @@ std::string ZuGrossZumSpeichern();
 // The reason for a data file the user may not write.
 std::string Schreibgeschuetzt();
 
+// The reason for a data file on a medium or in a folder that nobody may write (a read-only file
+// system, a write-protected stick).
+std::string DatentraegerSchreibgeschuetzt();
+
 // The reason for a link that another user planted in a folder that everyone may write.
 std::string FremderLink();
 

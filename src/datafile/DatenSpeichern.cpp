@@ -280,6 +280,8 @@ void BestehendeOeffnen(const std::string& ziel, Bestehend& bestehend) {
         const int fehler = LetzterFehler();
         if (KeinZugriff(fehler)) {
             bestehend.Fehler = {DateiStatus::Fehler, Schreibgeschuetzt()};
+        } else if (Schreibschutz(fehler)) {
+            bestehend.Fehler = {DateiStatus::Fehler, DatentraegerSchreibgeschuetzt()};
         } else if (!FehltDatei(fehler)) {
             bestehend.Fehler = Fehlschlag(NichtAngelegt, fehler);
         }

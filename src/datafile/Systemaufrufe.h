@@ -34,6 +34,11 @@ struct Systemaufrufe {
     // Swaps the files `von` and `nach` in one step: the file that was at `nach` is then at `von`.
     // Where the file system cannot, fails with an error that TauschenUnmoeglich names.
     std::function<int(const char* von, const char* nach)> Tauschen;
+#ifdef _WIN32
+    // Sets a file's DACL (SetSecurityInfo); `art` says among others whether the DACL is protected
+    // from the folder's rights. ERROR_SUCCESS or the error.
+    std::function<unsigned long(Dateigriff datei, unsigned long art, void* dacl)> RechteSetzen;
+#endif
 };
 
 const Systemaufrufe& Aufrufe();

@@ -10,11 +10,14 @@
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -185,6 +188,41 @@ TEST(DatenLadenFehler, readFailureMidFileKeepsOnlyTheLinesReadWhole) {
     GespeicherteWerte erwartet = Vorbelegt();
     erwartet.Zeilen[0].Vorrat = "5";
     EXPECT_EQ(werte, erwartet);
+}
+
+// Every error number the reasons' table names, in German words; any other in the system's own.
+TEST(Fehlergrund, errorsAUserMeetsHaveGermanWords) {
+    const struct {
+        int fehler;
+        const char* grund;
+    } faelle[] = {
+        {ENOENT, "Datei oder Ordner nicht vorhanden"},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner"},
+        {EACCES, "Keine Berechtigung"},
+        {EPERM, "Keine Berechtigung"},
+        {ENOSPC, "Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
+        {EDQUOT, "Speicherkontingent \xC3\xBC"
+                 "berschritten"},
+        {EROFS, "Das Dateisystem ist schreibgesch\xC3\xBCtzt"},
+        {EISDIR, "Kapsolin.ini ist ein Ordner"},
+        {EIO, "Ein-/Ausgabefehler"},
+        {ENAMETOOLONG, "Name zu lang"},
+        {ELOOP, "Zu viele Verkn\xC3\xBCpfungen"},
+        {EFBIG, "Die Datei wird zu gro\xC3\x9F"},
+        {EBUSY, "Datei oder Ger\xC3\xA4t belegt"},
+        {ETXTBSY, "Die Datei ist belegt"},
+        {EMFILE, "Zu viele offene Dateien"},
+        {ENFILE, "Zu viele offene Dateien im System"},
+        {ESTALE, "Veralteter Verweis auf eine Netzwerkfreigabe"},
+        {EXDEV, "Nicht \xC3\xBC"
+                "ber Dateisystemgrenzen hinweg m\xC3\xB6glich"},
+        {0, "Unbekannte Ursache"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fehler);
+        EXPECT_EQ(Fehlergrund(fall.fehler), fall.grund);
+    }
+    EXPECT_EQ(Fehlergrund(ENOTSOCK), std::generic_category().message(ENOTSOCK));
 }
 
 // A save that fails before its rename leaves the folder as it was; one that succeeds leaves just
@@ -486,6 +524,43 @@ TEST(DatenSpeichernBesitz, ownerAndGroupAreKeptWhereTheProcessMaySetThem) {
     EXPECT_EQ(info.st_uid, AndererBenutzer);
     EXPECT_EQ(info.st_gid, AndererBenutzer + 1);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Neu(), "03.02.2026"));
+}
+
+// An ordinary user may not give the new file to the old one's owner, but to its group where the
+// user belongs to it: the group keeps its right to read the list.
+TEST(DatenSpeichernBesitz, groupIsKeptWhereOnlyTheGroupMayBeSet) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a user with a group of its own choosing";
+    }
+    constexpr gid_t Gruppe = 4242;
+    const TestOrdner ordner;
+    ASSERT_EQ(::chown(ordner.Pfad().c_str(), AndererBenutzer, AndererBenutzer), 0);
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(pfad, Alt);
+    ASSERT_EQ(::chown(pfad.c_str(), 0, Gruppe), 0);
+    fs::permissions(pfad, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write);
+
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const gid_t gruppen[] = {Gruppe};
+        if (::setgroups(1, gruppen) != 0 || ::setgid(AndererBenutzer) != 0 ||
+            ::setuid(AndererBenutzer) != 0) {
+            ::_exit(126);
+        }
+        ::_exit(DatenSpeichern(pfad, Neu(), "03.02.2026").Erledigt() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    struct stat info {};
+    ASSERT_EQ(::stat(pfad.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, AndererBenutzer);
+    EXPECT_EQ(info.st_gid, Gruppe);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
     EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Neu(), "03.02.2026"));
 }
 

@@ -1,3 +1,4 @@
+#include "BlockweiseLesen.h"
 #include "Datendatei.h"
 #include "Dosis.h"
 #include "Systemfehler.h"
@@ -270,4 +271,55 @@ TEST(DatenSpeichernErsetzen, changeAfterTheComparisonIsNotOverwritten) {
     }
 }
 
+// Only what the writer's own temporary files are named is removed: a file a user named alike
+// stays.
+TEST(DatenSpeichern, cleanUpRemovesOnlyTheWritersOwnLeftovers) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    const char* const bleiben[] = {
+        "Kapsolin.ini.wird-gespeichert-Kopie12", "Kapsolin.ini.wird-gespeichert-",
+        "Kapsolin.ini.wird-gespeichert-Ab_3dE",  "Kapsolin.ini.bak",
+        "Kapsolin.ini.wird-gespeichert-Ab3dE",   "Andere.ini.wird-gespeichert-Ab3dE9",
+    };
+    for (const char* name : bleiben) {
+        DateiSchreiben(ordner.Pfad() / name, name);
+    }
+    DateiSchreiben(ordner.Pfad() / "Kapsolin.ini.wird-gespeichert-Ab3dE9", "Rest");
+
+    ASSERT_TRUE(DatenSpeichern(pfad, Beispiel(), "03.02.2026").Erledigt());
+
+    const auto bestand = Bestand(ordner.Pfad());
+    EXPECT_FALSE(bestand.contains("Kapsolin.ini.wird-gespeichert-Ab3dE9"));
+    for (const char* name : bleiben) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(bestand.contains(name));
+        EXPECT_EQ(bestand.at(name), name);
+    }
+    EXPECT_EQ(bestand.size(), std::size(bleiben) + 1);
+}
+
+// The largest list a reader takes is saved; one byte more is refused.
+TEST(DatenSpeichern, listOfExactlyTheReadersLimitSavesAndReadsBack) {
+    GespeicherteWerte werte;
+    for (GespeicherteZeile& zeile : werte.Zeilen) {
+        zeile = {"x", "1 tgl.", "9"};
+    }
+    const std::size_t ohneFuellung = Dateiinhalt(werte, "03.02.2026").size();
+    werte.Zeilen[0].Medikament += std::string(GroessteDatei - ohneFuellung, 'y');
+    ASSERT_EQ(Dateiinhalt(werte, "03.02.2026").size(), GroessteDatei);
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+
+    const DateiErgebnis ergebnis = DatenSpeichern(pfad, werte, "03.02.2026");
+    ASSERT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+    GespeicherteWerte gelesen;
+    ASSERT_TRUE(DatenLaden(pfad, gelesen).Erledigt());
+    werte.LetztesDatum = "03.02.2026";
+    EXPECT_EQ(gelesen, werte);
+
+    werte.Zeilen[0].Medikament += 'y';
+    EXPECT_EQ(DatenSpeichern(pfad, werte, "04.02.2026").Grund,
+              "Kapsolin.ini w\xC3\xA4re zu gro\xC3\x9F f\xC3\xBCr eine Kapsolin-Datei");
+    EXPECT_EQ(DateiLesen(pfad).size(), GroessteDatei);
+}
 } // namespace

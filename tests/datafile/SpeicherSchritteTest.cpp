@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace kapsolin;
@@ -192,6 +193,29 @@ GespeicherteWerte Neu() {
     return werte;
 }
 
+// Step 1 writes behind the old data; when it fails, the file goes back to its length and keeps
+// every byte in front, also where the data run over several of the reader's blocks.
+TEST_F(AnOrtUndStelle, failedFirstStepKeepsTheOldDataPastTheFirstBlock) {
+    const std::string alt = "Vorrat1=5\r\n" + std::string(LeseBlockGroesse + 100, 'x') +
+                            "\r\nVorrat2=6\r\n\x1A" + "Vorrat3=7\r\n";
+    Anlegen(alt);
+    const DateiErgebnis ergebnis = Speichern(Neu(), SchreibenBricht(20, ENOSPC));
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    // Behind the Ctrl-Z nothing is read, so nothing there needs to stay.
+    const std::string jetzt = DateiLesen(m_pfad);
+    EXPECT_EQ(jetzt.size(), alt.size());
+    EXPECT_TRUE(Datenteil(jetzt) == Datenteil(alt)) << "the data before the Ctrl-Z changed";
+}
+
+// Without a file there is nothing to write in place: the reason is that no file can be made.
+TEST_F(AnOrtUndStelle, firstSaveIntoAFolderThatCannotBeWrittenSaysSo) {
+    fs::remove(m_pfad);
+    const DateiErgebnis ergebnis = Speichern(Neu(), EchteAufrufe());
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund, "Die Datei kann nicht angelegt werden: Keine Berechtigung");
+    EXPECT_TRUE(Bestand(m_ordner.Pfad()).empty());
+}
+
 // Where the file system cannot swap two files, the rename follows the comparison.
 TEST(DatenSpeichernErsetzen, fileSystemThatCannotSwapGetsThePlainRename) {
     for (const int fehler : {EINVAL, ENOSYS}) {
@@ -214,3 +238,46 @@ TEST(DatenSpeichernErsetzen, fileSystemThatCannotSwapGetsThePlainRename) {
 }
 
 } // namespace
+
+// A file system mounted read-only for the test's lifetime; unusable without the right to mount.
+class NurLesbar {
+public:
+    explicit NurLesbar(const fs::path& ordner) : m_ordner(ordner) {
+        m_eingehaengt = ::mount("kapsolin-test", ordner.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~NurLesbar() {
+        if (m_eingehaengt) {
+            ::umount2(m_ordner.c_str(), MNT_DETACH);
+        }
+    }
+    NurLesbar(const NurLesbar&) = delete;
+    NurLesbar& operator=(const NurLesbar&) = delete;
+
+    bool Eingehaengt() const { return m_eingehaengt; }
+    bool SchreibschutzSetzen() {
+        return ::mount(nullptr, m_ordner.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path m_ordner;
+    bool m_eingehaengt = false;
+};
+
+// The file is there and may be read: what stops the save is the medium, and the reason says so.
+TEST(DatenSpeichernAbgelehnt, fileOnAReadOnlyMediumNamesTheWriteProtection) {
+    const TestOrdner ordner;
+    NurLesbar medium(ordner.Pfad());
+    if (!medium.Eingehaengt()) {
+        GTEST_SKIP() << "needs the right to mount a file system";
+    }
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(pfad, Alt);
+    ASSERT_TRUE(medium.SchreibschutzSetzen());
+
+    const DateiErgebnis ergebnis = DatenSpeichern(pfad, Neu(), "03.02.2026");
+
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_EQ(ergebnis.Grund,
+              "Der Datentr\xC3\xA4ger oder Ordner von Kapsolin.ini ist schreibgesch\xC3\xBCtzt");
+    EXPECT_EQ(DateiLesen(pfad), Alt);
+}

@@ -1,7 +1,9 @@
 // The data file on Windows: UTF-16 paths, files other programs hold open, the read-only
 // attribute, and Windows' errors through the seam.
 
+#include "Dateisystem.h"
 #include "Datendatei.h"
+#include "Ersetzen_win.h"
 #include "Fehlertabelle.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sddl.h>
 #include <thread>
 #include <windows.h>
@@ -80,6 +83,17 @@ TEST(WindowsDatenpfad, programFolderIsTheFolderOfTheRunningProgram) {
     EXPECT_THAT(KonfigurationsDatenordner(), testing::EndsWith("\\Kapsolin\\"));
     // %APPDATA% itself is there; its Kapsolin folder comes with the first save.
     EXPECT_TRUE(fs::is_directory(AusUtf8(KonfigurationsDatenordner()).parent_path().parent_path()));
+    // The roaming folder, whole: a tail alone would pass for the local one too.
+    const wchar_t* const appdata = _wgetenv(L"APPDATA");
+    ASSERT_NE(appdata, nullptr);
+    EXPECT_EQ(IniPfadImOrdner(KonfigurationsDatenordner()),
+              Utf8(fs::path(appdata)) + "\\Kapsolin\\Kapsolin.ini");
+}
+
+// A power cut cannot be made under the emulator: the replace must at least ask for the write
+// through to the disk, and over the existing file.
+TEST(WindowsErsetzen, replaceWritesThroughToTheDiskOverTheOldFile) {
+    EXPECT_EQ(ErsetzenArt, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 TEST(WindowsFehlergrund, errorsAUserMeetsHaveGermanWords) {
@@ -303,6 +317,53 @@ TEST_F(WindowsDatei, readFailureOfANetworkShareIsAReason) {
     const DateiErgebnis ergebnis = DatenLaden(Utf8(m_pfad), werte);
     EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
     EXPECT_EQ(ergebnis.Grund, "Die Netzwerkverbindung ist nicht mehr vorhanden");
+}
+
+// Wine keeps no DACL flags of its own, so the protection is checked where the save sets it: a DACL
+// protected from the folder's rights stays protected, an unprotected one inherits anew.
+TEST(WindowsRechte, dacLsProtectionFromTheFolderIsKept) {
+    const struct {
+        const wchar_t* sddl;
+        DWORD art;
+    } faelle[] = {
+        {L"D:P(A;;FA;;;WD)", PROTECTED_DACL_SECURITY_INFORMATION},
+        {L"D:(A;;FA;;;WD)", UNPROTECTED_DACL_SECURITY_INFORMATION},
+    };
+    const TestOrdner ordner;
+    const fs::path pfad = ordner.Pfad() / "neu.ini";
+    DateiSchreiben(pfad, Alt);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(Utf8(fs::path(fall.sddl)));
+        PSECURITY_DESCRIPTOR beschreibung = nullptr;
+        ULONG laenge = 0;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(fall.sddl, SDDL_REVISION_1,
+                                                                         &beschreibung, &laenge));
+        Dateiinfo bisher;
+        bisher.Art = Dateiart::Regulaer;
+        const auto* anfang = static_cast<const unsigned char*>(beschreibung);
+        bisher.Sicherheit.assign(anfang, anfang + laenge);
+        LocalFree(beschreibung);
+
+        Systemaufrufe aufrufe = EchteAufrufe();
+        auto gesetzt = std::make_shared<std::vector<unsigned long>>();
+        aufrufe.RechteSetzen = [gesetzt, echt = aufrufe.RechteSetzen](
+                                   Dateigriff datei, unsigned long art, void* dacl) {
+            gesetzt->push_back(art);
+            return echt(datei, art, dacl);
+        };
+        const HANDLE datei = CreateFileW(pfad.c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(datei, INVALID_HANDLE_VALUE);
+        bool uebernommen = false;
+        {
+            const AufrufeErsetzt aufzeichnen(aufrufe);
+            uebernommen = EigenschaftenUebernehmen(datei, &bisher);
+        }
+        CloseHandle(datei);
+        EXPECT_TRUE(uebernommen) << GetLastError();
+        ASSERT_EQ(gesetzt->size(), 1u);
+        EXPECT_EQ(gesetzt->front(), DACL_SECURITY_INFORMATION | fall.art);
+    }
 }
 
 } // namespace

@@ -57,6 +57,7 @@ Systemaufrufe UmbenennenBricht(int fehlernummer) {
         FehlerSetzen(fehlernummer);
         return -1;
     };
+    aufrufe.Tauschen = aufrufe.Umbenennen;
     return aufrufe;
 }
 

@@ -36,7 +36,7 @@ Systemaufrufe SchreibenBricht(std::size_t bytes, int fehlernummer);
 // The `nummer`-th flush to disk (counted from 1) fails with `fehlernummer`; the others are real.
 Systemaufrufe FlushBricht(int nummer, int fehlernummer);
 
-// Renaming fails with `fehlernummer`.
+// Replacing the file fails with `fehlernummer`: the rename and the swap alike.
 Systemaufrufe UmbenennenBricht(int fehlernummer);
 
 // Reading hands out `bytes` bytes of the file and then fails with `fehlernummer`.

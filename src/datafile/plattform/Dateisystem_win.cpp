@@ -1,5 +1,6 @@
 #include "Dateisystem.h"
 #include "Pfad_win.h"
+#include "Systemaufrufe.h"
 
 #include <aclapi.h>
 #include <random>
@@ -65,8 +66,7 @@ bool SicherheitUebertragen(HANDLE datei, const std::vector<unsigned char>& siche
         DACL_SECURITY_INFORMATION |
         ((steuerung & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
                                               : UNPROTECTED_DACL_SECURITY_INFORMATION);
-    const DWORD fehler =
-        SetSecurityInfo(datei, SE_FILE_OBJECT, art, nullptr, nullptr, dacl, nullptr);
+    const DWORD fehler = Aufrufe().RechteSetzen(datei, art, dacl);
     SetLastError(fehler);
     return fehler == ERROR_SUCCESS;
 }

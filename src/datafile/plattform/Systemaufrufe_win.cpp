@@ -1,7 +1,10 @@
+#include "Ersetzen_win.h"
 #include "Pfad_win.h"
 #include "Systemaufrufe.h"
 
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <aclapi.h>
 
 namespace kapsolin {
 
@@ -22,10 +25,7 @@ int Ersetzen(const char* von, const char* nach) {
     // One rename, so that a kill leaves the old file or the new one. ReplaceFileW would keep the
     // replaced file's attributes itself, but it takes several steps: killed in between (tried
     // under Wine) it left no file at all.
-    return MoveFileExW(quelle->c_str(), ziel->c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 0
-               : -1;
+    return MoveFileExW(quelle->c_str(), ziel->c_str(), ErsetzenArt) ? 0 : -1;
 }
 
 int Positionieren(Dateigriff datei, std::uint64_t stelle) {
@@ -83,6 +83,12 @@ Systemaufrufe EchteAufrufe() {
             },
         .Umbenennen = Ersetzen,
         .Tauschen = Tauschen,
+        .RechteSetzen =
+            [](Dateigriff datei, unsigned long art, void* dacl) {
+                return static_cast<unsigned long>(
+                    SetSecurityInfo(datei, SE_FILE_OBJECT, art, nullptr, nullptr,
+                                    static_cast<PACL>(dacl), nullptr));
+            },
     };
 }
 
