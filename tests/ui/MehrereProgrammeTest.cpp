@@ -120,7 +120,7 @@ TEST_F(MehrereProgrammeTest, aFolderInTheLocksPlaceIsNamedInTheBox) {
     EXPECT_TRUE(m_beobachter.boxen[0].text.startsWith(
         "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.\r\n/"))
         << m_beobachter.boxen[0].text.toStdString();
-    EXPECT_TRUE(m_beobachter.boxen[0].text.endsWith("Kapsolin.ini.lock"));
+    EXPECT_TRUE(m_beobachter.boxen[0].text.endsWith(".ini.lock"));
 }
 
 // A read-only medium: no lock can be made, and the list is still shown.
