@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QStyle>
 #include <QTranslator>
@@ -77,6 +78,9 @@ void AnwendungEinrichten() {
     // Every window and box of the program, the one saying it is already open included.
     QApplication::setWindowIcon(Programmsymbol());
     QtTexteDeutsch();
+    // Qt's own formats too (dates and sizes in the file dialog, lengths in the printer's
+    // settings); the program's own figures and dates have fixed formats of their own.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     anwendung->installEventFilter(new KontextmenueTaste(anwendung));
 
 #ifdef Q_OS_WIN

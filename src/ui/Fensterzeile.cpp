@@ -85,6 +85,7 @@ void Fensterzeile::Sperren() {
     m_name->setEnabled(false);
     m_dosis->setEnabled(false);
     m_vorrat->setEnabled(false);
+    m_licht->FuellfarbeSetzen(Ampelfarbe::clDefault);
 }
 
 // Name and stock travel as bytes, so a name read from the file keeps its bytes in its new row.

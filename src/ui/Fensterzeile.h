@@ -48,7 +48,7 @@ public:
     // The current row's two fields are yellow, the others have their ordinary look.
     void Markieren(bool aktuell);
     void Schreibschuetzen(bool schreibgeschuetzt);
-    // Nothing of the row can be edited or picked any more.
+    // Nothing of the row can be edited or picked any more, and its light shows no colour.
     void Sperren();
 
     // Everything the row shows, so that two rows can change places.

@@ -295,9 +295,11 @@ void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
 // Nothing typed could ever be saved over a file that was not read: no control offers editing,
 // and the message line says why. "OK" still ends the program.
 void TForm_Kapsolin::LesefehlerAnzeigen() {
+    // No light: green would read as "all fine" for a list nobody could read.
     for (Fensterzeile& zeile : m_zeilen) {
         zeile.Sperren();
     }
+    m_ui->Shape11->FuellfarbeSetzen(Ampelfarbe::clDefault);
     for (QPushButton* knopf : {m_ui->Button_hoch, m_ui->Button_runter, m_ui->Button_Bearbeiten}) {
         knopf->setEnabled(false);
     }

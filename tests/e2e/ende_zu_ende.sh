@@ -162,18 +162,7 @@ zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
     'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=111'
 starten 2026-03-10
 bereit_ohne_fehler
-los 2026-03-10 "$ARBEIT/zweiter_start.log"
-ZWEITER_PID=$!
-box_des_zweiten() { [[ -n $(xdotool search --all --onlyvisible --pid "$ZWEITER_PID" --name '^Fehler$' 2>/dev/null) ]]; }
-warte_bis "$FRIST" box_des_zweiten || fehler "der zweite Start zeigt keinen Hinweis"
-fenster_zahl=$(xdotool search --onlyvisible --name "$TITEL" 2>/dev/null | wc -l)
-((fenster_zahl == 1)) || fehler "$fenster_zahl Programmfenster nach dem zweiten Start"
-fehlerfenster_schliessen "Kapsolin ist bereits geöffnet"
-zweiter_beendet() { ! laeuft "$ZWEITER_PID"; }
-warte_bis "$FRIST" zweiter_beendet || fehler "der zweite Start endet nach dem Hinweis nicht"
-zweiter_status=0
-wait "$ZWEITER_PID" || zweiter_status=$?
-((zweiter_status == 0)) || fehler "der zweite Start endete mit Status $zweiter_status"
+zweiter_start_abgewiesen 2026-03-10
 klick $(mitte Button_Bearbeiten)
 eintippen $(mitte Edit_Vorrat1) 111
 speichern

@@ -117,15 +117,7 @@ zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
     'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=120'
 starten 2027-01-05
 bereit_ohne_fehler
-los 2027-01-05 "$ARBEIT/zweiter_start.log"
-ZWEITER_PID=$!
-warte_bis "$FRIST" fehlerfenster_da || fehler "der zweite Start zeigt keinen Hinweis"
-fehlerfenster_schliessen "Kapsolin ist bereits geöffnet"
-zweiter_beendet() { ! laeuft "$ZWEITER_PID"; }
-warte_bis "$FRIST" zweiter_beendet || fehler "der zweite Start endet nach dem Hinweis nicht"
-zweiter_status=0
-wait "$ZWEITER_PID" || zweiter_status=$?
-((zweiter_status == 0)) || fehler "der zweite Start endete mit Status $zweiter_status"
+zweiter_start_abgewiesen 2027-01-05
 klick $(mitte Button_Bearbeiten)
 read -r x y <<<"$(mitte Edit_Vorrat1)"
 xdotool mousemove --window "$FENSTER" "$x" "$y" click 3

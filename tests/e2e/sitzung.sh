@@ -196,6 +196,25 @@ speichern() {
 programm_beendet() { ! laeuft "$PROG_PID"; }
 
 # Ends the program as a crash or a power cut would: it has no chance to clean up.
+# A second start on the open window's file (DATE as for `los`): its box and no second window, then
+# it ends with status 0 once the box is closed.
+zweiter_start_abgewiesen() {
+    local zweiter status=0
+    los "$1" "$ARBEIT/zweiter_start.log"
+    zweiter=$!
+    # The open window shows no box: a box now is the second start's (under Wine its window does
+    # not name the process).
+    warte_bis "$FRIST" fehlerfenster_da || fehler "der zweite Start zeigt keinen Hinweis"
+    local fenster_zahl
+    fenster_zahl=$(xdotool search --onlyvisible --name "$TITEL" 2>/dev/null | wc -l)
+    ((fenster_zahl == 1)) || fehler "$fenster_zahl Programmfenster nach dem zweiten Start"
+    fehlerfenster_schliessen "Kapsolin ist bereits geöffnet"
+    zweiter_beendet() { ! laeuft "$zweiter"; }
+    warte_bis "$FRIST" zweiter_beendet || fehler "der zweite Start endet nach dem Hinweis nicht"
+    wait "$zweiter" || status=$?
+    ((status == 0)) || fehler "der zweite Start endete mit Status $status"
+}
+
 abstuerzen() {
     kill -KILL "$PROG_PID"
     wait "$PROG_PID" 2>/dev/null || true

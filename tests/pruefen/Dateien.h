@@ -1,29 +1,17 @@
 #pragma once
 
-// Data files that both the companion's tests and the comparison with the window read, and the day
-// they are read on: the window tests' 10.03.2026, 09:00.
+// Data files that both the companion's tests and the comparison with the window read, on the
+// tests' day.
 
 #include "Datum.h"
+#include "Testdaten.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace kapsolin::test {
 
-inline const Datumswert PruefHeute =
-    DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
-
-// Bytes of a data file: the lines, each ended by CR LF.
-inline std::string Datei(std::initializer_list<std::string> zeilen) {
-    std::string inhalt;
-    for (const std::string& zeile : zeilen) {
-        inhalt += zeile + "\r\n";
-    }
-    return inhalt;
-}
-
-inline const std::string Viertel = "\xC2\xBC tgl.";
-inline const std::string Halb = "\xC2\xBD tgl.";
+inline const Datumswert PruefHeute = TestHeute;
 
 struct Datenfall {
     const char* name;

@@ -10,9 +10,9 @@ namespace {
 // Saved today, one tablet a day: the stocks 7, 8, 30 and 31 last as many days and sit on both
 // sides of the lights' limits. Rows 5 to 10 stay empty.
 const std::string VierZeilen =
-    Zeilen({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=7",
-            "Medikament2=B", "Einnahme2=1 tgl.", "Vorrat2=8", "Medikament3=C", "Einnahme3=1 tgl.",
-            "Vorrat3=30", "Medikament4=D", "Einnahme4=1 tgl.", "Vorrat4=31"});
+    Datei({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=7",
+           "Medikament2=B", "Einnahme2=1 tgl.", "Vorrat2=8", "Medikament3=C", "Einnahme3=1 tgl.",
+           "Vorrat3=30", "Medikament4=D", "Einnahme4=1 tgl.", "Vorrat4=31"});
 
 const std::string TextRot = "rot: höchstens 7 Tage";
 const std::string TextGelb = "gelb: 8 bis 30 Tage";
@@ -129,8 +129,8 @@ TEST_F(BarrierefreiheitTest, saveLightSaysWhetherTodayIsAGoodDayToSave) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.gespeichert);
-        DateiSchreiben(Zeilen({"LetztesDatum=" + fall.gespeichert, "Medikament1=A",
-                               "Einnahme1=" + Halb, "Vorrat1=100"}));
+        DateiSchreiben(Datei({"LetztesDatum=" + fall.gespeichert, "Medikament1=A",
+                              "Einnahme1=" + Halb, "Vorrat1=100"}));
         Starten();
         Kreis* licht = Element<Kreis>("Shape11");
         ASSERT_EQ(licht->Fuellfarbe(), fall.farbe);

@@ -9,8 +9,8 @@ using kapsolin::Ampelfarbe;
 namespace {
 
 const std::string ZweiZeilen =
-    Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
-            "Medikament2=Leer", "Einnahme2=", "Vorrat2=5"});
+    Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
+           "Medikament2=Leer", "Einnahme2=", "Vorrat2=5"});
 
 } // namespace
 
@@ -99,8 +99,8 @@ TEST_F(BearbeitenTest, pickingInEditModeKeepsEditMode) {
 }
 
 TEST_F(BearbeitenTest, returnAndEnterPressTheFocusedButtonAsSpaceDoes) {
-    DateiSchreiben(Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
-                           "Vorrat1=20", "Medikament2=Leer", "Einnahme2=2 tgl.", "Vorrat2=5"}));
+    DateiSchreiben(Datei({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                          "Vorrat1=20", "Medikament2=Leer", "Einnahme2=2 tgl.", "Vorrat2=5"}));
     Starten();
     ASSERT_TRUE(Element("Button_Bearbeiten")->hasFocus());
 

@@ -17,9 +17,9 @@ const QString AlsPdf = "Vorratsliste als PDF speichern…";
 
 // Five days after the save: Ramipril yellow, Vitamin D3 red, a Windows-1252 name green.
 const std::string Daten =
-    Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
-            "Medikament3=Vitamin D3", "Einnahme3=" + Viertel, "Vorrat3=3", "Einnahme4=2 tgl.",
-            "Vorrat4=9", "Medikament6=S\xFC\xDFholz", "Einnahme6=" + Halb, "Vorrat6=100"});
+    Datei({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
+           "Medikament3=Vitamin D3", "Einnahme3=" + Viertel, "Vorrat3=3", "Einnahme4=2 tgl.",
+           "Vorrat4=9", "Medikament6=S\xFC\xDFholz", "Einnahme6=" + Halb, "Vorrat6=100"});
 
 struct Zeile {
     std::string name, dosis, vorrat, tage, datum;

@@ -238,11 +238,3 @@ bool FensterTest::Bearbeitbar() const {
     }
     return true;
 }
-
-std::string Zeilen(std::initializer_list<std::string> zeilen) {
-    std::string inhalt;
-    for (const std::string& zeile : zeilen) {
-        inhalt += zeile + "\r\n";
-    }
-    return inhalt;
-}

@@ -6,6 +6,7 @@
 #include "Dosis.h"
 #include "Kreis.h"
 #include "TForm_Kapsolin.h"
+#include "Testdaten.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -140,14 +141,11 @@ protected:
                               ADD_FAILURE() << "asked for a PDF without a test's answer";
                               return QString();
                           }};
-    kapsolin::Datumswert m_heute =
-        kapsolin::DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
+    kapsolin::Datumswert m_heute = kapsolin::test::TestHeute;
     std::unique_ptr<kapsolin::Datensitzung> m_sitzung;
     std::unique_ptr<TForm_Kapsolin> m_fenster;
 };
 
-// Bytes of a data file: the lines, each ended by CR LF.
-std::string Zeilen(std::initializer_list<std::string> zeilen);
-
-inline const std::string Viertel(kapsolin::DosisViertel);
-inline const std::string Halb(kapsolin::DosisHalb);
+using kapsolin::test::Datei;
+using kapsolin::test::Halb;
+using kapsolin::test::Viertel;

@@ -2,8 +2,10 @@
 #include "Fensterstelle.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFontInfo>
 #include <QImage>
+#include <QLocale>
 #include <QScreen>
 #include <limits>
 
@@ -37,6 +39,13 @@ TEST_F(FensterTest, windowHasItsFixedSizePlaceAndCaption) {
     EXPECT_EQ(qApp->property("ProductVersion").toString(), "1.1 vom 15.10.2025");
     EXPECT_EQ(qApp->property("Comments").toString(),
               "Programm zum Beobachten des Medikamentenvorrats");
+}
+
+// Qt's own dialogs show dates and sizes in German whatever the session's language.
+TEST(Anwendung, qtsOwnFormatsAreGermanWhateverTheSessionSpeaks) {
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+    EXPECT_EQ(QLocale().formattedDataSize(17377), "16,97 KiB");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 15), "d. MMM"), "15. Dez.");
 }
 
 TEST(Fensterstelle, keepsThePlaceWhereTheWindowFitsElseMovesItInTopLeftFirst) {
@@ -109,7 +118,7 @@ TEST_F(FensterTest, eachValueOfTheTopLineStandsJustAfterItsCaption) {
     // Before start-up the values show their placeholders, after it the dates and days.
     for (const bool gestartet : {false, true}) {
         SCOPED_TRACE(gestartet);
-        DateiSchreiben(Zeilen(
+        DateiSchreiben(Datei(
             {"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
         if (gestartet) {
             Starten();
@@ -292,7 +301,7 @@ TEST_F(FensterTest, keyboardOrderPutsTheEndButtonBeforeRowTen) {
 // The style draws a button's outline from its window colour: a coloured panel frames the button on
 // it, but the button's edge keeps its ordinary colour.
 TEST_F(FensterTest, buttonsOnColouredPanelsKeepTheirOrdinaryOutline) {
-    DateiSchreiben(Zeilen({"LetztesDatum=10.03.2026"}));
+    DateiSchreiben(Datei({"LetztesDatum=10.03.2026"}));
     Starten();
     Klicken("Button_Bearbeiten");
     Fokussieren(Name(1));

@@ -22,12 +22,12 @@ const QString Geloescht = "Kapsolin.ini wurde seit dem Öffnen oder letzten Spei
 const QStringList DreiKnoepfe{"Trotzdem speichern", "Neu laden", "Abbrechen"};
 
 const std::string Gelesen =
-    Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
+    Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
 const std::string VonAnderen =
-    Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=111"});
+    Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=111"});
 // What the window saves after the user has set the stock to 99.
 const std::string Getippt =
-    Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=99"});
+    Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=99"});
 
 } // namespace
 

@@ -50,8 +50,8 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
         m_beobachter.boxen.clear();
         m_beobachter.menues.clear();
         m_beobachter.dialoge.clear();
-        DateiSchreiben(Zeilen({std::string("LetztesDatum=") + fall.datum, "Medikament3=Ramipril",
-                               "Einnahme3=1 tgl.", std::string("Vorrat3=") + fall.vorrat}));
+        DateiSchreiben(Datei({std::string("LetztesDatum=") + fall.datum, "Medikament3=Ramipril",
+                              "Einnahme3=1 tgl.", std::string("Vorrat3=") + fall.vorrat}));
         Starten();
         ASSERT_EQ(Vorrat(3)->text(), fall.angezeigt);
         const QString tage = Tage(3)->text(), datum = Datum(3)->text();
@@ -79,16 +79,15 @@ TEST_F(PackungTest, aPackAddsToTheShownStockAndEntersEditMode) {
         EXPECT_EQ(Licht(3)->Fuellfarbe(), licht);
 
         Klicken("Button_Bearbeiten");
-        EXPECT_EQ(DateiLesen(),
-                  Zeilen({"LetztesDatum=10.03.2026", "Medikament3=Ramipril", "Einnahme3=1 tgl.",
-                          "Vorrat3=" + fall.summe.toStdString()}));
+        EXPECT_EQ(DateiLesen(), Datei({"LetztesDatum=10.03.2026", "Medikament3=Ramipril",
+                                       "Einnahme3=1 tgl.", "Vorrat3=" + fall.summe.toStdString()}));
         EXPECT_EQ(Tage(3)->text(), fall.summe);
         Beenden();
     }
 }
 
 TEST_F(PackungTest, cancelOrNoValidNumberChangesNothing) {
-    const std::string datei = Zeilen(
+    const std::string datei = Datei(
         {"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
     DateiSchreiben(datei);
     Starten();
@@ -128,7 +127,7 @@ TEST_F(PackungTest, aStockThatIsNoNumberOrWouldOverflowIsRefused) {
          "Der aktuelle Vorrat von Ramipril ist zu groß.\r\nBitte zuerst den Vorrat berichtigen.",
          0},
     };
-    DateiSchreiben(Zeilen(
+    DateiSchreiben(Datei(
         {"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
     Starten();
     Klicken("Button_Bearbeiten");
@@ -149,8 +148,8 @@ TEST_F(PackungTest, aStockThatIsNoNumberOrWouldOverflowIsRefused) {
 }
 
 TEST_F(PackungTest, onlyARowWithANameOffersIt) {
-    DateiSchreiben(Zeilen({"LetztesDatum=10.03.2026", "Medikament1= ", "Einnahme1=1 tgl.",
-                           "Vorrat1=20", "Einnahme2=1 tgl.", "Vorrat2=7"}));
+    DateiSchreiben(Datei({"LetztesDatum=10.03.2026", "Medikament1= ", "Einnahme1=1 tgl.",
+                          "Vorrat1=20", "Einnahme2=1 tgl.", "Vorrat2=7"}));
     Starten();
     const struct {
         int zeile;
@@ -170,7 +169,7 @@ TEST_F(PackungTest, onlyARowWithANameOffersIt) {
 }
 
 TEST_F(PackungTest, fieldMenusSpeakGermanAndOpenWithShiftF10Too) {
-    DateiSchreiben(Zeilen(
+    DateiSchreiben(Datei(
         {"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"}));
     Starten();
     Klicken("Button_Bearbeiten");
@@ -316,8 +315,8 @@ TEST_F(PackungTest, aNameThatLooksLikeMarkupIsShownLiterallyInEveryBox) {
          "Der aktuelle Vorrat von <b>X</b> ist zu groß.\r\nBitte zuerst den Vorrat berichtigen."},
         {"2147483600", "Der Vorrat von <b>X</b> wäre mit dieser Packung zu groß."},
     };
-    DateiSchreiben(Zeilen({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(),
-                           "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    DateiSchreiben(Datei({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(),
+                          "Einnahme1=1 tgl.", "Vorrat1=20"}));
     Starten();
     Klicken("Button_Bearbeiten");
     for (const auto& fall : faelle) {

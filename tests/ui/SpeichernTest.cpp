@@ -16,8 +16,8 @@ using kapsolin::Ampelfarbe;
 namespace {
 
 const std::string Gespeichert =
-    Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
-            "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=17"});
+    Datei({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
+           "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=17"});
 
 } // namespace
 
@@ -69,8 +69,8 @@ TEST_F(SpeichernTest, errorsOfAllRowsComeInOneBoxAndNothingIsWritten) {
     Klicken("Button_Bearbeiten");
     EXPECT_EQ(m_beobachter.boxen.size(), 1u);
     EXPECT_EQ(DateiLesen(),
-              Zeilen({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=7",
-                      "Medikament2=B", "Einnahme2=2 tgl.", "Vorrat2=-5"}));
+              Datei({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=7",
+                     "Medikament2=B", "Einnahme2=2 tgl.", "Vorrat2=-5"}));
     EXPECT_FALSE(ImBearbeitungsmodus());
     // The first save after a start without a file leaves the hint hidden.
     EXPECT_TRUE(Label("Label_Speichermitteilung")->isHidden());
@@ -92,9 +92,9 @@ TEST_F(SpeichernTest, saveWritesTheScreenWithTodaysDateAndShowsZeroElapsedDays) 
 
     EXPECT_TRUE(m_beobachter.boxen.empty());
     const std::string erwartet =
-        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
-                "Vorrat1= 07", "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=+9",
-                "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=15"});
+        Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1= 07",
+               "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=+9", "Medikament3=Vitamin D3",
+               "Einnahme3=" + Halb, "Vorrat3=15"});
     EXPECT_EQ(DateiLesen(), erwartet);
 
     EXPECT_FALSE(ImBearbeitungsmodus());
@@ -124,9 +124,9 @@ TEST_F(SpeichernTest, saveWritesTheScreenWithTodaysDateAndShowsZeroElapsedDays) 
     Klicken("Button_Bearbeiten");
     Klicken("Button_Bearbeiten");
     EXPECT_EQ(DateiLesen(),
-              Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
-                      "Vorrat1=7", "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=9",
-                      "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=15"}));
+              Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                     "Vorrat1=7", "Medikament2= ", "Einnahme2=3 tgl.", "Vorrat2=9",
+                     "Medikament3=Vitamin D3", "Einnahme3=" + Halb, "Vorrat3=15"}));
     EXPECT_EQ(Vorrat(3)->text(), "15");
 }
 
@@ -186,8 +186,8 @@ TEST_F(SpeichernTest, pastedLineBreaksCannotForgeLinesInTheFile) {
     DosisWaehlen(1, 3);
     Eintippen(Vorrat(1), "5");
     Klicken("Button_Bearbeiten");
-    EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Aspirin",
-                                    "Einnahme1=1 tgl.", "Vorrat1=5"}));
+    EXPECT_EQ(DateiLesen(), Datei({"LetztesDatum=10.03.2026", "Medikament1=Aspirin",
+                                   "Einnahme1=1 tgl.", "Vorrat1=5"}));
 }
 
 // The last steps of a save can fail too: the window must not report success then.
@@ -272,7 +272,7 @@ TEST_F(SpeichernTest, readOnlyFileIsNotSavedOver) {
 
 TEST_F(SpeichernTest, aValueOfAnyLengthIsSavedWhole) {
     const std::string lang(40000, 'n');
-    const std::string datei = Zeilen(
+    const std::string datei = Datei(
         {"LetztesDatum=10.03.2026", "Medikament1=" + lang + "!", "Einnahme1=1 tgl.", "Vorrat1=20"});
     DateiSchreiben(datei);
     Starten();
@@ -284,16 +284,16 @@ TEST_F(SpeichernTest, aValueOfAnyLengthIsSavedWhole) {
     Eintippen(Vorrat(2), "5");
     Klicken("Button_Bearbeiten");
     EXPECT_TRUE(m_beobachter.boxen.empty());
-    EXPECT_EQ(DateiLesen(), datei + Zeilen({"Medikament2=" + lang.substr(0, 32767) + "xyz",
-                                            "Einnahme2=1 tgl.", "Vorrat2=5"}));
+    EXPECT_EQ(DateiLesen(), datei + Datei({"Medikament2=" + lang.substr(0, 32767) + "xyz",
+                                           "Einnahme2=1 tgl.", "Vorrat2=5"}));
 }
 
 TEST_F(SpeichernTest, bytesThatAreNoUtf8ReturnToTheFileUnchanged) {
     // Names another editor wrote in Windows-1252, saved today so the stocks stay as they are.
     const std::string baerentraube = "B\xE4rentraube";
     const std::string datei =
-        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=" + baerentraube, "Einnahme1=1 tgl.",
-                "Vorrat1=20", "Medikament2=Mistel \x96 Tee", "Einnahme2=2 tgl.", "Vorrat2=8"});
+        Datei({"LetztesDatum=10.03.2026", "Medikament1=" + baerentraube, "Einnahme1=1 tgl.",
+               "Vorrat1=20", "Medikament2=Mistel \x96 Tee", "Einnahme2=2 tgl.", "Vorrat2=8"});
     DateiSchreiben(datei);
     Starten();
     EXPECT_EQ(Name(1)->text(), "Bärentraube");
@@ -313,9 +313,9 @@ TEST_F(SpeichernTest, bytesThatAreNoUtf8ReturnToTheFileUnchanged) {
     EXPECT_EQ(m_beobachter.boxen[0].text, "Keine Dosis für Bärentraube gewählt\r\n");
     DosisWaehlen(2, 3);
     Klicken("Button_Bearbeiten");
-    EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Mistel \x96 Tee",
-                                    "Einnahme1=2 tgl.", "Vorrat1=8", "Medikament2=" + baerentraube,
-                                    "Einnahme2=1 tgl.", "Vorrat2=20"}));
+    EXPECT_EQ(DateiLesen(), Datei({"LetztesDatum=10.03.2026", "Medikament1=Mistel \x96 Tee",
+                                   "Einnahme1=2 tgl.", "Vorrat1=8", "Medikament2=" + baerentraube,
+                                   "Einnahme2=1 tgl.", "Vorrat2=20"}));
 
     // A name the user changes is saved as the UTF-8 of what the field shows.
     Klicken("Button_Bearbeiten");
@@ -328,9 +328,8 @@ TEST_F(SpeichernTest, bytesThatAreNoUtf8ReturnToTheFileUnchanged) {
 
 TEST_F(SpeichernTest, aLongNameWithoutBlanksStaysReadableInTheBox) {
     const QString name = QString("Hydrochlorothiazid").repeated(12).left(200);
-    const std::string datei =
-        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(), "Einnahme1=1 tgl.",
-                "Vorrat1=20"});
+    const std::string datei = Datei({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(),
+                                     "Einnahme1=1 tgl.", "Vorrat1=20"});
     const struct {
         const char* fall;
         QString anfang, ende;

@@ -59,10 +59,10 @@ TEST_F(FensterTest, startWithoutDataFileShowsOneBoxThenTheFirstUseState) {
 TEST_F(FensterTest, startWithDataFileShowsTheSupplyAsOfToday) {
     // Saved five days ago; a half and a quarter tablet make the save interval 4.
     DateiSchreiben(
-        Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
-                "Medikament3=Vitamin D3", "Einnahme3=" + Viertel, "Vorrat3=3",
-                "Medikament4=Magnesium", "Einnahme4=" + Halb, "Vorrat4=100", "Medikament6=Alt",
-                "Einnahme6=1 Tgl.", "Vorrat6=30", "Einnahme7=2 tgl.", "Vorrat7=9"}));
+        Datei({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20",
+               "Medikament3=Vitamin D3", "Einnahme3=" + Viertel, "Vorrat3=3",
+               "Medikament4=Magnesium", "Einnahme4=" + Halb, "Vorrat4=100", "Medikament6=Alt",
+               "Einnahme6=1 Tgl.", "Vorrat6=30", "Einnahme7=2 tgl.", "Vorrat7=9"}));
     Starten();
     EXPECT_TRUE(m_beobachter.boxen.empty());
 
@@ -156,8 +156,8 @@ TEST_F(FensterTest, unknownSavingDateDeductsNothingAndSaysSo) {
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.datumszeilen);
         m_beobachter.boxen.clear();
-        DateiSchreiben(fall.datumszeilen + Zeilen({"Medikament1=Ramipril", "Einnahme1=1 tgl.",
-                                                   "Vorrat1=" + fall.vorrat}));
+        DateiSchreiben(fall.datumszeilen + Datei({"Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                                                  "Vorrat1=" + fall.vorrat}));
         Starten();
         ASSERT_EQ(m_beobachter.boxen.size(), 1u);
         ErwarteFehlerbox(m_beobachter.boxen[0], text);
@@ -170,8 +170,8 @@ TEST_F(FensterTest, unknownSavingDateDeductsNothingAndSaysSo) {
 
 TEST_F(FensterTest, aDoseInARowWithoutANameStillDecidesTheSaveInterval) {
     // Five days after the save; only the unnamed row 2 takes halves: interval 2, one day to go.
-    DateiSchreiben(Zeilen({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
-                           "Vorrat1=20", "Einnahme2=" + Halb, "Vorrat2=10"}));
+    DateiSchreiben(Datei({"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.",
+                          "Vorrat1=20", "Einnahme2=" + Halb, "Vorrat2=10"}));
     Starten();
     EXPECT_EQ(GewaehlteDosis(2), "½ tgl.");
     EXPECT_EQ(Label("Label_Tage")->text(), "5");
@@ -180,7 +180,7 @@ TEST_F(FensterTest, aDoseInARowWithoutANameStillDecidesTheSaveInterval) {
 }
 
 TEST_F(FensterTest, unknownSavingDateWithoutAnyRowIsNoError) {
-    DateiSchreiben(Zeilen({"LetztesDatum=kaputt", "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    DateiSchreiben(Datei({"LetztesDatum=kaputt", "Einnahme1=1 tgl.", "Vorrat1=20"}));
     Starten();
     EXPECT_TRUE(m_beobachter.boxen.empty());
 }
@@ -191,7 +191,7 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
     namespace fs = std::filesystem;
     using kapsolin::test::AlsGewoehnlicherBenutzer;
     const QString NichtGelesen = "Kapsolin.ini konnte nicht gelesen werden\r\n";
-    const std::string Gueltig = Zeilen(
+    const std::string Gueltig = Datei(
         {"LetztesDatum=05.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
     const struct {
         const char* name;
@@ -274,8 +274,8 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
                 Klicken("Button_Bearbeiten");
                 EXPECT_EQ(m_beobachter.boxen.size(), 1u);
                 EXPECT_EQ(kapsolin::test::DateiLesen(pfad),
-                          Zeilen({"LetztesDatum=10.03.2026", "Medikament1=Neu", "Einnahme1=1 tgl.",
-                                  "Vorrat1=5"}));
+                          Datei({"LetztesDatum=10.03.2026", "Medikament1=Neu", "Einnahme1=1 tgl.",
+                                 "Vorrat1=5"}));
             } else {
                 // Nothing typed could be saved: nothing offers editing, and the line says why.
                 for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
@@ -283,6 +283,10 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
                     EXPECT_FALSE(Name(i)->isEnabled());
                     EXPECT_FALSE(Dosis(i)->isEnabled());
                     EXPECT_FALSE(Vorrat(i)->isEnabled());
+                }
+                // No light is lit: green would read as "all fine".
+                for (int i = 1; i <= 11; ++i) {
+                    EXPECT_EQ(Licht(i)->Fuellfarbe(), Ampelfarbe::clDefault) << i;
                 }
                 for (const char* knopf : {"Button_Bearbeiten", "Button_hoch", "Button_runter"}) {
                     EXPECT_FALSE(Element(knopf)->isEnabled()) << knopf;

@@ -11,9 +11,9 @@ namespace {
 
 // Rows 2 to 5 hold B, C, D and E, saved today.
 const std::string VierZeilen =
-    Zeilen({"LetztesDatum=10.03.2026", "Medikament2=B", "Einnahme2=1 tgl.", "Vorrat2=5",
-            "Medikament3=C", "Einnahme3=2 tgl.", "Vorrat3=100", "Medikament4=D",
-            "Einnahme4=" + Halb, "Vorrat4=20", "Medikament5=E", "Einnahme5=3 tgl.", "Vorrat5=300"});
+    Datei({"LetztesDatum=10.03.2026", "Medikament2=B", "Einnahme2=1 tgl.", "Vorrat2=5",
+           "Medikament3=C", "Einnahme3=2 tgl.", "Vorrat3=100", "Medikament4=D", "Einnahme4=" + Halb,
+           "Vorrat4=20", "Medikament5=E", "Einnahme5=3 tgl.", "Vorrat5=300"});
 
 } // namespace
 
@@ -107,10 +107,10 @@ TEST_F(VerschiebenTest, threeUpClicksCarryTheMedicationToTheTop) {
     // Only a save writes the new order.
     EXPECT_EQ(DateiLesen(), VierZeilen);
     Klicken("Button_Bearbeiten");
-    EXPECT_EQ(DateiLesen(), Zeilen({"LetztesDatum=10.03.2026", "Medikament2=E", "Einnahme2=3 tgl.",
-                                    "Vorrat2=300", "Medikament3=B", "Einnahme3=1 tgl.", "Vorrat3=5",
-                                    "Medikament4=C", "Einnahme4=2 tgl.", "Vorrat4=100",
-                                    "Medikament5=D", "Einnahme5=" + Halb, "Vorrat5=20"}));
+    EXPECT_EQ(DateiLesen(), Datei({"LetztesDatum=10.03.2026", "Medikament2=E", "Einnahme2=3 tgl.",
+                                   "Vorrat2=300", "Medikament3=B", "Einnahme3=1 tgl.", "Vorrat3=5",
+                                   "Medikament4=C", "Einnahme4=2 tgl.", "Vorrat4=100",
+                                   "Medikament5=D", "Einnahme5=" + Halb, "Vorrat5=20"}));
 }
 
 TEST_F(VerschiebenTest, upThenDownRestoresBothRowsExceptAnEmptySelection) {
@@ -144,8 +144,8 @@ TEST_F(VerschiebenTest, clicksThatCannotMoveStillEnterEditMode) {
         {1, "Button_hoch"}, {10, "Button_runter"}, {6, "Button_hoch"},
     };
     const std::string datei =
-        Zeilen({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=5",
-                "Medikament10=Z", "Einnahme10=1 tgl.", "Vorrat10=9", "Vorrat2=77"});
+        Datei({"LetztesDatum=10.03.2026", "Medikament1=A", "Einnahme1=1 tgl.", "Vorrat1=5",
+               "Medikament10=Z", "Einnahme10=1 tgl.", "Vorrat10=9", "Vorrat2=77"});
     for (const auto& fall : faelle) {
         SCOPED_TRACE(testing::Message() << fall.aktuell << " " << fall.knopf);
         DateiSchreiben(datei);
@@ -175,8 +175,8 @@ TEST_F(VerschiebenTest, clicksThatCannotMoveStillEnterEditMode) {
 }
 
 TEST_F(VerschiebenTest, nameOfBlanksMovesAndDownClickInViewModeMovesAtOnce) {
-    DateiSchreiben(Zeilen({"LetztesDatum=10.03.2026", "Medikament1= ", "Einnahme1=1 tgl.",
-                           "Vorrat1=40", "Medikament2=B", "Einnahme2=2 tgl.", "Vorrat2=4"}));
+    DateiSchreiben(Datei({"LetztesDatum=10.03.2026", "Medikament1= ", "Einnahme1=1 tgl.",
+                          "Vorrat1=40", "Medikament2=B", "Einnahme2=2 tgl.", "Vorrat2=4"}));
     Starten();
     const Anzeige blank = ZeileLesen(1), b = ZeileLesen(2);
     Fokussieren(Name(1));
