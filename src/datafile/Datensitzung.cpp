@@ -12,12 +12,8 @@ Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen)
     : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen),
       m_sperre(m_iniPfad, ordnerAnlegen) {}
 
-void Datensitzung::SperrenBeginnen() {
-    m_sperrenLaeuft = std::async(std::launch::async, [this] { return m_sperre.Sperren(); });
-}
-
 Sperrergebnis Datensitzung::Sperren() {
-    return m_sperrenLaeuft.valid() ? m_sperrenLaeuft.get() : m_sperre.Sperren();
+    return m_sperre.Sperren();
 }
 
 DateiErgebnis Datensitzung::Laden(GespeicherteWerte& werte) {

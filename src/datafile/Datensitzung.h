@@ -5,7 +5,6 @@
 #include "Dateistand.h"
 #include "GespeicherteWerte.h"
 
-#include <future>
 #include <string>
 #include <string_view>
 
@@ -23,9 +22,6 @@ public:
 
     const std::string& IniPfad() const { return m_iniPfad; }
 
-    // Starts taking the lock on a thread of its own: Qt flushes a new lock file to the disk, a wait
-    // of milliseconds that building the window can hide. Sperren then gives its result.
-    void SperrenBeginnen();
     // Takes the lock.
     Sperrergebnis Sperren();
 
@@ -45,7 +41,6 @@ private:
     std::string m_iniPfad;
     bool m_ordnerAnlegen;
     Dateisperre m_sperre;
-    std::future<Sperrergebnis> m_sperrenLaeuft;
     Dateistand m_stand;
     bool m_lesefehler = false;
 };

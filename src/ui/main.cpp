@@ -10,7 +10,6 @@ int main(int argc, char* argv[]) {
     AnwendungEinrichten();
     kapsolin::Datensitzung sitzung(kapsolin::IniPfadImOrdner(kapsolin::StandardDatenordner()),
                                    kapsolin::DatenordnerAnlegen());
-    sitzung.SperrenBeginnen();
     TForm_Kapsolin Form_Kapsolin(kapsolin::JetztLokal, sitzung);
     // One window per data file: the one that saved last would undo the other's saves.
     if (!Form_Kapsolin.AlleinOeffnen()) {

@@ -123,20 +123,4 @@ TEST(Datensitzung, aMissingFolderIsMadeForTheLockAtTheFirstStart) {
     EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Getippt("20"), "03.02.2026"));
 }
 
-// Begun on a thread while the window is built, the lock decides as it would at once.
-TEST(Datensitzung, aLockBegunAheadGivesTheSameAnswer) {
-    const TestOrdner ordner;
-    const std::string pfad = ordner.Datei("Kapsolin.ini");
-    Datensitzung erste(pfad, false);
-    erste.SperrenBeginnen();
-    EXPECT_EQ(erste.Sperren(), Sperrergebnis::Gesperrt);
-    Datensitzung zweite(pfad, false);
-    zweite.SperrenBeginnen();
-    EXPECT_EQ(zweite.Sperren(), Sperrergebnis::BereitsGeoeffnet);
-
-    Datensitzung ohneOrdner(ordner.Datei("Kapsolin/Kapsolin.ini"), false);
-    ohneOrdner.SperrenBeginnen();
-    EXPECT_EQ(ohneOrdner.Sperren(), Sperrergebnis::OrdnerFehlt);
-}
-
 } // namespace
