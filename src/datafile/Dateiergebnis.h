@@ -12,6 +12,7 @@ enum class DateiStatus {
     NichtGesichert,
     Fehler,
     Geaendert, // saving only: another program changed the file since this window read or wrote it
+    Geloescht, // saving only: another program deleted the file since this window read or wrote it
 };
 
 // How a read or a save of the data file went, with the reason in German words.

@@ -22,10 +22,13 @@ DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwar
         return gelesen;
     }
     const bool vorhanden = gelesen.Status != DateiStatus::NichtVorhanden;
+    const std::string seitdem =
+        std::string(IniName) + " wurde seit dem Öffnen oder letzten Speichern von einem anderen ";
+    if (erwartet->Vorhanden && !vorhanden) {
+        return {DateiStatus::Geloescht, seitdem + "Programm gelöscht."};
+    }
     if (vorhanden != erwartet->Vorhanden || jetzt != Datenteil(erwartet->Daten)) {
-        return {DateiStatus::Geaendert,
-                std::string(IniName) +
-                    " wurde seit dem Start von einem anderen Programm geändert."};
+        return {DateiStatus::Geaendert, seitdem + "Programm geändert."};
     }
     return {};
 }

@@ -16,8 +16,8 @@ struct Dateistand {
 };
 
 // Erledigt while the file at `pfad` is still as `erwartet` says (or nothing is expected);
-// Geaendert once another program has written, created or deleted it; Fehler when it can no longer
-// be read.
+// Geaendert once another program has written or created it, Geloescht once it has deleted it;
+// Fehler when it can no longer be read.
 DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwartet);
 
 } // namespace kapsolin

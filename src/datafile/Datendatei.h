@@ -28,7 +28,7 @@ DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte,
 // Where no temporary file can be made beside a writable target, the target is written in place,
 // unless the file would grow past what a reader takes midway. With `ordnerAnlegen` a missing
 // folder of the file is created, for its owner only. With `erwartet`, nothing is written once the
-// file is no longer in that state (Geaendert); the new file is swapped in and the old one compared
+// file is no longer in that state (Geaendert, Geloescht); the new file is swapped in and the old one compared
 // once more, so that a change landing just before the replace is put back in place, too.
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
                              std::string_view heuteText, bool ordnerAnlegen = false,

@@ -1,8 +1,7 @@
 #include "Datensitzung.h"
 
-#include "Dateisystem.h"
 #include "Datendatei.h"
-#include "Systemaufrufe.h"
+#include "Datenpfad.h"
 
 #include <utility>
 
@@ -30,14 +29,6 @@ DateiErgebnis Datensitzung::Speichern(const GespeicherteWerte& werte, std::strin
     }
     const DateiErgebnis gespeichert = DatenSpeichern(m_iniPfad, werte, heuteText, m_ordnerAnlegen,
                                                      trotzAenderung ? nullptr : &m_stand);
-    if (gespeichert.Status == DateiStatus::Geaendert) {
-        Dateiinfo info;
-        const bool geloescht = !UntersuchenPfad(m_iniPfad, info) && FehltDatei(LetzterFehler());
-        return {DateiStatus::Geaendert,
-                std::string(IniName) +
-                    " wurde seit dem Öffnen oder letzten Speichern von einem anderen Programm " +
-                    (geloescht ? "gelöscht." : "geändert.")};
-    }
     // Written but not known to be on the disk: the file holds the new list all the same.
     if (!gespeichert.Erledigt() && gespeichert.Status != DateiStatus::NichtGesichert) {
         return gespeichert;

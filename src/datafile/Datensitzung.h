@@ -30,10 +30,10 @@ public:
     DateiErgebnis Laden(GespeicherteWerte& werte);
     bool Lesefehler() const { return m_lesefehler; }
 
-    // Writes the values with `heuteText` as the saving date. Geaendert, with nothing written,
-    // while another program has changed, created or deleted the file since this session last
-    // read or wrote it, unless `trotzAenderung`; the reason says whether it was deleted. Fehler
-    // after a read error at start: what the unread file holds must not be destroyed.
+    // Writes the values with `heuteText` as the saving date. Geaendert or Geloescht, with nothing
+    // written, while another program has changed, created or deleted the file since this session
+    // last read or wrote it, unless `trotzAenderung`. Fehler after a read error at start: what
+    // the unread file holds must not be destroyed.
     DateiErgebnis Speichern(const GespeicherteWerte& werte, std::string_view heuteText,
                             bool trotzAenderung);
 

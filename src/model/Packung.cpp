@@ -1,5 +1,7 @@
 #include "Packung.h"
 
+#include "Vorratsrechnung.h"
+
 #include <limits>
 
 namespace kapsolin {
@@ -11,6 +13,25 @@ std::optional<std::int32_t> VorratMitPackung(std::int32_t vorrat, std::int32_t t
         return std::nullopt;
     }
     return static_cast<std::int32_t>(summe);
+}
+
+PackungsVorrat PackungsVorratLesen(const std::string& name, std::string_view vorratText) {
+    const GeleseneZahl vorrat = ZahlLesen(vorratText);
+    // Read as a number, such a stock would wrap around into a wrong one.
+    if (vorrat.Ausserhalb) {
+        return {std::nullopt, "Der aktuelle Vorrat von " + name +
+                                  " ist zu groß.\r\nBitte zuerst den Vorrat berichtigen."};
+    }
+    if (!vorrat.Zahl) {
+        return {std::nullopt,
+                "Der aktuelle Vorrat von " + name +
+                    " ist keine Zahl.\r\nBitte zuerst den Vorrat als Zahl eintragen."};
+    }
+    return {vorrat.Zahl, {}};
+}
+
+std::string PackungZuGrossText(const std::string& name) {
+    return "Der Vorrat von " + name + " wäre mit dieser Packung zu groß.";
 }
 
 } // namespace kapsolin

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <array>
+#include <cstddef>
 
 void FehlerboxZeigen(QWidget* eltern, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, eltern);
@@ -29,4 +31,19 @@ int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& kno
     box.exec();
     const qsizetype gedrueckt = angeboten.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return gedrueckt < 0 ? static_cast<int>(knoepfe.size()) - 1 : static_cast<int>(gedrueckt);
+}
+
+Aenderungsantwort AenderungFragen(QWidget* eltern, const QString& grund, bool neuLadbar) {
+    if (!neuLadbar) {
+        return FehlerboxFragen(eltern, grund, {"Trotzdem speichern", "Abbrechen"}) == 0
+                   ? Aenderungsantwort::TrotzdemSpeichern
+                   : Aenderungsantwort::Abbrechen;
+    }
+    const int antwort = FehlerboxFragen(
+        eltern,
+        grund + "\r\n„Neu laden“ zeigt die Datei, wie sie jetzt ist; was hier eingegeben und "
+                "nicht gespeichert wurde, geht dabei verloren.",
+        {"Trotzdem speichern", "Neu laden", "Abbrechen"});
+    return std::array{Aenderungsantwort::TrotzdemSpeichern, Aenderungsantwort::NeuLaden,
+                      Aenderungsantwort::Abbrechen}[static_cast<std::size_t>(antwort)];
 }

@@ -12,3 +12,9 @@ void FehlerboxZeigen(QWidget* eltern, const QString& text);
 // The same box asking: the position in `knoepfe` of the button the user pressed. The last one is
 // the default and the answer of Escape, so a hasty key loses nothing.
 int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& knoepfe);
+
+// Asks what to do about a save refused because another program changed the data file, which
+// `grund` says. Only a file still there can be read again; "Abbrechen" is the answer that loses
+// nothing: the other program's change stays, and so does everything typed.
+enum class Aenderungsantwort { TrotzdemSpeichern, NeuLaden, Abbrechen };
+Aenderungsantwort AenderungFragen(QWidget* eltern, const QString& grund, bool neuLadbar);

@@ -2,6 +2,7 @@
 
 #include "Anfangsanzeige.h"
 #include "Barrierefreiheit.h"
+#include "Beschriftung.h"
 #include "Boxen.h"
 #include "Datensitzung.h"
 #include "Dosis.h"
@@ -10,21 +11,21 @@
 #include "Farben.h"
 #include "Fehlerkontrolle.h"
 #include "Fensterstelle.h"
+#include "Kontextmenue.h"
 #include "Kreis.h"
 #include "Packung.h"
 #include "PackungDialog.h"
 #include "Vorratsliste.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
+#include "ZeilenGeaendert.h"
 #include "ui_TForm_Kapsolin.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -55,44 +56,14 @@ QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-// Labels marked in the window description as sized to their text follow every new text.
-void Beschriften(QLabel* label, const QString& text) {
-    label->setText(text);
-    if (label->property("autoSize").toBool()) {
-        label->adjustSize();
-    }
-}
-
-} // namespace
-
-namespace {
-
-// What the application font leaves open: bold column headers and larger bold arrows. Only the
-// attributes set here are the controls' own; the rest comes from the application font.
-void SchriftenSetzen(Ui::TForm_Kapsolin& ui) {
-    QFont fett;
-    fett.setBold(true);
-    for (QLabel* kopf : {ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label7}) {
-        kopf->setFont(fett);
-    }
+// The arrows are larger than the window description can say: their size is in pixels. Only the
+// attributes set here are the buttons' own; the rest comes from the application font.
+void PfeileVergroessern(Ui::TForm_Kapsolin& ui) {
     QFont pfeil;
     pfeil.setPixelSize(19);
     pfeil.setBold(true);
     ui.Button_hoch->setFont(pfeil);
     ui.Button_runter->setFont(pfeil);
-}
-
-// The captions of the top line run wider in the fonts here than in the layout's: each value keeps
-// its place unless that leaves less than 3 or more than 5 pixels after its caption.
-void WerteNebenBeschriftungen(Ui::TForm_Kapsolin& ui) {
-    constexpr int Mindestabstand = 3;
-    constexpr int Hoechstabstand = 5;
-    for (const auto& [beschriftung, wert] :
-         {std::pair{ui.Label1, ui.Label_Datum}, std::pair{ui.Label6, ui.Label_Altdatum},
-          std::pair{ui.Label_Vergangen, ui.Label_Tage}}) {
-        const int ende = beschriftung->geometry().right() + 1;
-        wert->move(std::clamp(wert->x(), ende + Mindestabstand, ende + Hoechstabstand), wert->y());
-    }
 }
 
 } // namespace
@@ -105,7 +76,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
       m_ui(std::make_unique<Ui::TForm_Kapsolin>()), m_uhr(std::move(uhr)), m_sitzung(sitzung),
       m_druckwege(std::move(druckwege)) {
     m_ui->setupUi(this);
-    SchriftenSetzen(*m_ui);
+    PfeileVergroessern(*m_ui);
     // The style draws a button's outline from its window colour: the buttons on the panels keep
     // the ordinary one, so a coloured panel frames them without tinting their edge.
     Einfaerben(m_ui->Button_hoch, QPalette::Window, Ampelfarbe::clDefault);
@@ -116,7 +87,11 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
-    WerteNebenBeschriftungen(*m_ui);
+    for (const auto& [beschriftung, wert] :
+         {std::pair{m_ui->Label1, m_ui->Label_Datum}, std::pair{m_ui->Label6, m_ui->Label_Altdatum},
+          std::pair{m_ui->Label_Vergangen, m_ui->Label_Tage}}) {
+        NebenBeschriftungRuecken(beschriftung, wert);
+    }
     m_hinweisLinks = m_ui->Label_Speichermitteilung->x();
     MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
@@ -134,18 +109,15 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
                 [this, i] { Abgesichert([this, i] { ListBox_MSelectionChange(i); }); });
     }
     auto* eingabetaste = new Eingabetaste(this);
-    for (QPushButton* knopf :
-         {m_ui->Button_Bearbeiten, m_ui->Button_Ende, m_ui->Button_hoch, m_ui->Button_runter}) {
+    for (const auto& [knopf, handler] :
+         {std::pair{m_ui->Button_Bearbeiten, &TForm_Kapsolin::Button_BearbeitenClick},
+          std::pair{m_ui->Button_Ende, &TForm_Kapsolin::Button_EndeClick},
+          std::pair{m_ui->Button_hoch, &TForm_Kapsolin::Button_hochClick},
+          std::pair{m_ui->Button_runter, &TForm_Kapsolin::Button_runterClick}}) {
         knopf->installEventFilter(eingabetaste);
+        connect(knopf, &QPushButton::clicked, this,
+                [this, handler] { Abgesichert([this, handler] { (this->*handler)(); }); });
     }
-    connect(m_ui->Button_Bearbeiten, &QPushButton::clicked, this,
-            [this] { Abgesichert([this] { Button_BearbeitenClick(); }); });
-    connect(m_ui->Button_Ende, &QPushButton::clicked, this,
-            [this] { Abgesichert([this] { Button_EndeClick(); }); });
-    connect(m_ui->Button_hoch, &QPushButton::clicked, this,
-            [this] { Abgesichert([this] { Button_hochClick(); }); });
-    connect(m_ui->Button_runter, &QPushButton::clicked, this,
-            [this] { Abgesichert([this] { Button_runterClick(); }); });
 
     // Ctrl+P anywhere in the window.
     m_vorratslisteDrucken = new QAction(this);
@@ -218,16 +190,9 @@ bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
 // The fields keep their own menus; a right click anywhere else, or the menu key wherever the
 // focus is, opens the window's.
 void TForm_Kapsolin::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        for (QWidget* element = childAt(event->pos()); element != nullptr && element != this;
-             element = element->parentWidget()) {
-            if (qobject_cast<QLineEdit*>(element) != nullptr ||
-                qobject_cast<QAbstractItemView*>(element) != nullptr ||
-                qobject_cast<QAbstractButton*>(element) != nullptr) {
-                event->ignore();
-                return;
-            }
-        }
+    if (event->reason() == QContextMenuEvent::Mouse && ClickFuerBedienelement(this, event->pos())) {
+        event->ignore();
+        return;
     }
     QMenu menue(this);
     QAction* drucken = menue.addAction("Vorratsliste drucken…");
@@ -353,16 +318,16 @@ void TForm_Kapsolin::Speichern() {
     kapsolin::GespeicherteWerte neu = m_werte;
     neu.Zeilen = BildschirmZeilen();
     kapsolin::DateiErgebnis gespeichert = m_sitzung.Speichern(neu, m_HeuteText, false);
-    if (gespeichert.Status == kapsolin::DateiStatus::Geaendert) {
+    const bool geloescht = gespeichert.Status == kapsolin::DateiStatus::Geloescht;
+    if (gespeichert.Status == kapsolin::DateiStatus::Geaendert || geloescht) {
         // A deleted file has nothing to show again.
-        const bool geloescht = !QFileInfo::exists(QString::fromStdString(m_sitzung.IniPfad()));
-        switch (AenderungFragen(Text(gespeichert.Grund), !geloescht)) {
-        case Antwort::Abbrechen:
+        switch (AenderungFragen(this, Text(gespeichert.Grund), !geloescht)) {
+        case Aenderungsantwort::Abbrechen:
             return;
-        case Antwort::NeuLaden:
+        case Aenderungsantwort::NeuLaden:
             NeuLaden();
             return;
-        case Antwort::TrotzdemSpeichern:
+        case Aenderungsantwort::TrotzdemSpeichern:
             gespeichert = m_sitzung.Speichern(neu, m_HeuteText, true);
             break;
         }
@@ -388,23 +353,6 @@ void TForm_Kapsolin::Speichern() {
                      "sicher auf dem Datenträger.\r\n" +
                      Text(gespeichert.Grund));
     }
-}
-
-// Another program changed the file since this window read or wrote it. "Abbrechen" is the answer
-// that loses nothing: the other program's change stays, and so does everything typed here.
-TForm_Kapsolin::Antwort TForm_Kapsolin::AenderungFragen(const QString& grund, bool neuLadbar) {
-    if (!neuLadbar) {
-        return FehlerboxFragen(this, grund, {"Trotzdem speichern", "Abbrechen"}) == 0
-                   ? Antwort::TrotzdemSpeichern
-                   : Antwort::Abbrechen;
-    }
-    const int antwort = FehlerboxFragen(
-        this,
-        grund + "\r\n„Neu laden“ zeigt die Datei, wie sie jetzt ist; was hier eingegeben und "
-                "nicht gespeichert wurde, geht dabei verloren.",
-        {"Trotzdem speichern", "Neu laden", "Abbrechen"});
-    return std::array{Antwort::TrotzdemSpeichern, Antwort::NeuLaden,
-                      Antwort::Abbrechen}[static_cast<std::size_t>(antwort)];
 }
 
 // The file as another program left it, in view mode; what was typed here is dropped.
@@ -522,28 +470,20 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 // and light follow with the save.
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
     Fensterzeile& z = ZeileNr(zeile);
-    const QString name = z.AngezeigterName();
-    const kapsolin::GeleseneZahl vorratZahl = kapsolin::ZahlLesen(z.Lesen().Vorrat);
-    // Read as a number, such a stock would wrap around into a wrong one.
-    if (vorratZahl.Ausserhalb) {
-        FehlerZeigen("Der aktuelle Vorrat von " + name +
-                     " ist zu groß.\r\nBitte zuerst den Vorrat berichtigen.");
+    const std::string name = z.AngezeigterName().toStdString();
+    const kapsolin::PackungsVorrat vorrat = kapsolin::PackungsVorratLesen(name, z.Lesen().Vorrat);
+    if (!vorrat.Vorrat) {
+        FehlerZeigen(Text(vorrat.Fehler));
         return;
     }
-    const std::optional<std::int32_t> vorrat = vorratZahl.Zahl;
-    if (!vorrat) {
-        FehlerZeigen("Der aktuelle Vorrat von " + name +
-                     " ist keine Zahl.\r\nBitte zuerst den Vorrat als Zahl eintragen.");
-        return;
-    }
-    PackungDialog dialog(name, this);
+    PackungDialog dialog(z.AngezeigterName(), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const std::optional<std::int32_t> summe =
-        kapsolin::VorratMitPackung(*vorrat, dialog.Tabletten());
+        kapsolin::VorratMitPackung(*vorrat.Vorrat, dialog.Tabletten());
     if (!summe) {
-        FehlerZeigen("Der Vorrat von " + name + " wäre mit dieser Packung zu groß.");
+        FehlerZeigen(Text(kapsolin::PackungZuGrossText(name)));
         return;
     }
     z.VorratSetzen(kapsolin::DezimalText(*summe));
@@ -604,17 +544,7 @@ kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
 // Whether the screen differs from what it shows for the saved values: an edited field, another
 // dose, a moved row.
 bool TForm_Kapsolin::Ungespeichert() const {
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        const kapsolin::GespeicherteZeile angezeigt = m_zeilen[i].Lesen();
-        const kapsolin::GespeicherteZeile& gespeichert = m_werte.Zeilen[i];
-        if (angezeigt.Medikament != gespeichert.Medikament ||
-            angezeigt.Vorrat != gespeichert.Vorrat ||
-            kapsolin::DosisIndex(angezeigt.Einnahme) !=
-                kapsolin::DosisIndex(gespeichert.Einnahme)) {
-            return true;
-        }
-    }
-    return false;
+    return kapsolin::ZeilenGeaendert(BildschirmZeilen(), m_werte.Zeilen);
 }
 
 void TForm_Kapsolin::Auswertung() {

@@ -60,8 +60,6 @@ private:
     void BearbeitenBeginnen();
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
-    enum class Antwort { TrotzdemSpeichern, NeuLaden, Abbrechen };
-    Antwort AenderungFragen(const QString& grund, bool neuLadbar);
     bool Fehlerkontrolle();
     void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();

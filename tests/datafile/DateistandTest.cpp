@@ -46,8 +46,8 @@ TEST(Dateistand, onlyTheDataBeforeAnEndOfDataByteCounts) {
         {"a line added", Alt + "Vorrat1=5\r\n", {true, Alt}, DateiStatus::Geaendert},
         {"cut short", Alt.substr(0, 20), {true, Alt}, DateiStatus::Geaendert},
         {"emptied", "", {true, Alt}, DateiStatus::Geaendert},
-        {"deleted", std::nullopt, {true, Alt}, DateiStatus::Geaendert},
-        {"an empty file deleted", std::nullopt, {true, ""}, DateiStatus::Geaendert},
+        {"deleted", std::nullopt, {true, Alt}, DateiStatus::Geloescht},
+        {"an empty file deleted", std::nullopt, {true, ""}, DateiStatus::Geloescht},
         {"still none", std::nullopt, {false, ""}, DateiStatus::Erledigt},
         {"made since", "", {false, ""}, DateiStatus::Geaendert},
         {"something behind the end-of-data byte",
@@ -124,8 +124,9 @@ TEST(Dateistand, aSaveOverAChangedFileWritesNothing) {
 
         const DateiErgebnis ergebnis = DatenSpeichern(pfad, Neu(), "03.02.2026", false, &gelesen);
         EXPECT_EQ(ergebnis.Status, DateiStatus::Geaendert);
-        EXPECT_EQ(ergebnis.Grund,
-                  "Kapsolin.ini wurde seit dem Start von einem anderen Programm ge\xC3\xA4ndert.");
+        EXPECT_EQ(ergebnis.Grund, "Kapsolin.ini wurde seit dem \xC3\x96"
+                                  "ffnen oder letzten Speichern von einem anderen "
+                                  "Programm ge\xC3\xA4ndert.");
         EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
 
         // Unchanged, the same save goes ahead.

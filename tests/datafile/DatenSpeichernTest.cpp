@@ -261,7 +261,8 @@ TEST(DatenSpeichernErsetzen, changeAfterTheComparisonIsNotOverwritten) {
             ergebnis = DatenSpeichern(pfad, Beispiel(), "03.02.2026", false, &stand);
         }
 
-        EXPECT_EQ(ergebnis.Status, DateiStatus::Geaendert) << ergebnis.Grund;
+        EXPECT_EQ(ergebnis.Status, fall.danach ? DateiStatus::Geaendert : DateiStatus::Geloescht)
+            << ergebnis.Grund;
         if (fall.danach) {
             EXPECT_EQ(DateiLesen(pfad), *fall.danach);
             EXPECT_EQ(Bestand(ordner.Pfad()).size(), 1u);

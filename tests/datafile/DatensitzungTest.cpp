@@ -37,22 +37,25 @@ TEST(Datensitzung, aSaveAsksOnceAnotherProgramHasChangedCreatedOrDeletedTheFile)
         std::optional<std::string> amAnfang; // none: no file when the session reads
         bool zuvorGespeichert;               // the session saved once before the other program
         Eingriff anderer;
-        bool geaendert;
+        DateiStatus status; // of the save that does not insist
     } faelle[] = {
-        {"nobody else wrote", Gelesen, false, [](const std::string&) {}, false},
-        {"changed", Gelesen, false, [](const std::string& p) { Schreibt(p, VonAnderen); }, true},
-        {"deleted", Gelesen, false, [](const std::string& p) { fs::remove(AusUtf8(p)); }, true},
+        {"nobody else wrote", Gelesen, false, [](const std::string&) {}, DateiStatus::Erledigt},
+        {"changed", Gelesen, false, [](const std::string& p) { Schreibt(p, VonAnderen); },
+         DateiStatus::Geaendert},
+        {"deleted", Gelesen, false, [](const std::string& p) { fs::remove(AusUtf8(p)); },
+         DateiStatus::Geloescht},
         {"created where there was none", std::nullopt, false,
-         [](const std::string& p) { Schreibt(p, VonAnderen); }, true},
-        {"still none", std::nullopt, false, [](const std::string&) {}, false},
+         [](const std::string& p) { Schreibt(p, VonAnderen); }, DateiStatus::Geaendert},
+        {"still none", std::nullopt, false, [](const std::string&) {}, DateiStatus::Erledigt},
         {"written again with the same bytes", Gelesen, false,
-         [](const std::string& p) { Schreibt(p, Gelesen); }, false},
+         [](const std::string& p) { Schreibt(p, Gelesen); }, DateiStatus::Erledigt},
         {"changed only behind the end of the data", Gelesen, false,
-         [](const std::string& p) { Schreibt(p, Gelesen + "\x1A" + "Rest"); }, false},
+         [](const std::string& p) { Schreibt(p, Gelesen + "\x1A" + "Rest"); },
+         DateiStatus::Erledigt},
         {"changed after this session's own save", Gelesen, true,
-         [](const std::string& p) { Schreibt(p, VonAnderen); }, true},
+         [](const std::string& p) { Schreibt(p, VonAnderen); }, DateiStatus::Geaendert},
         {"left alone after this session's own save", Gelesen, true, [](const std::string&) {},
-         false},
+         DateiStatus::Erledigt},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -71,12 +74,17 @@ TEST(Datensitzung, aSaveAsksOnceAnotherProgramHasChangedCreatedOrDeletedTheFile)
         const auto vorher = Bestand(ordner.Pfad());
 
         const DateiErgebnis ergebnis = sitzung.Speichern(Getippt("99"), "03.02.2026", false);
-        if (!fall.geaendert) {
+        if (fall.status == DateiStatus::Erledigt) {
             EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
             EXPECT_EQ(DateiLesen(pfad), Dateiinhalt(Getippt("99"), "03.02.2026"));
             continue;
         }
-        EXPECT_EQ(ergebnis.Status, DateiStatus::Geaendert);
+        EXPECT_EQ(ergebnis.Status, fall.status);
+        EXPECT_EQ(ergebnis.Grund, std::string("Kapsolin.ini wurde seit dem \xC3\x96"
+                                              "ffnen oder letzten Speichern von einem anderen "
+                                              "Programm ") +
+                                      (fall.status == DateiStatus::Geloescht ? "gel\xC3\xB6scht."
+                                                                             : "ge\xC3\xA4ndert."));
         EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
         // Insisting writes; from then on the session compares with what it wrote.
         EXPECT_TRUE(sitzung.Speichern(Getippt("99"), "03.02.2026", true).Erledigt());
