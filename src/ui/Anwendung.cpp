@@ -46,17 +46,19 @@ protected:
     }
 };
 
-// The program speaks German whatever language the session speaks, Qt's own texts included (the
-// fields' context menus, standard buttons). Qt's translations path is the system's on Debian
-// and the "translations" folder beside the program in a deployed Windows build. Without the file
-// those texts stay English and nothing else changes.
-void QtTexteDeutsch() {
-    auto* uebersetzung = new QTranslator(QCoreApplication::instance());
-    if (uebersetzung->load(QStringLiteral("qtbase_de"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(uebersetzung);
+// A context menu builds its texts as it opens: Qt's German ones must be there first.
+class DeutschVorKontextmenue : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* /*objekt*/, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) {
+            QtTexteDeutsch();
+        }
+        return false;
     }
-}
+};
 
 // The pixels are built into the program: no image file is read or decoded at start-up.
 QIcon Programmsymbol() {
@@ -66,6 +68,22 @@ QIcon Programmsymbol() {
 }
 
 } // namespace
+
+// Qt's translations path is the system's on Debian and the "translations" folder beside the
+// program in a deployed Windows build. Without the file those texts stay English and nothing else
+// changes.
+void QtTexteDeutsch() {
+    static bool geladen = false;
+    if (geladen) {
+        return;
+    }
+    geladen = true;
+    auto* uebersetzung = new QTranslator(QCoreApplication::instance());
+    if (uebersetzung->load(QStringLiteral("qtbase_de"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(uebersetzung);
+    }
+}
 
 void AnwendungEinrichten() {
     QCoreApplication::setApplicationName("Kapsolin");
@@ -77,7 +95,7 @@ void AnwendungEinrichten() {
     anwendung->setProperty("Comments", QString::fromUtf8(kapsolin::Comments));
     // Every window and box of the program, the one saying it is already open included.
     QApplication::setWindowIcon(Programmsymbol());
-    QtTexteDeutsch();
+    anwendung->installEventFilter(new DeutschVorKontextmenue(anwendung));
     // Qt's own formats too (dates and sizes in the file dialog, lengths in the printer's
     // settings); the program's own figures and dates have fixed formats of their own.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -1,5 +1,6 @@
 #include "Druckwege.h"
 
+#include "Anwendung.h"
 #include "Boxen.h"
 #include "PdfZiel.h"
 #include "Vorratsliste.h"
@@ -24,6 +25,7 @@ QString Dokumentname(const kapsolin::Vorratsliste& liste) {
 }
 
 QString SystemDrucken(QWidget* eltern, const kapsolin::Vorratsliste& liste) {
+    QtTexteDeutsch();
     QString grund;
     const DruckdialogFunktion drucken = DruckmodulLaden(grund);
     if (drucken == nullptr) {
@@ -75,6 +77,7 @@ private:
 };
 
 QString PdfDateiErfragen(QWidget* eltern, const QString& vorschlag, const std::string& datendatei) {
+    QtTexteDeutsch();
     PdfDateiDialog dialog(eltern, vorschlag, datendatei);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
