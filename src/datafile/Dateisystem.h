@@ -66,9 +66,19 @@ std::vector<std::string> DateienIm(const std::string& ordner);
 
 void DateiEntfernen(const std::string& pfad);
 
-// A new file named `name` followed by `zufallsZeichen` random letters and digits, readable for
-// its owner only; the whole name in `name`.
-Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen);
+// The rights of a new temporary file: its owner's only, for a data file that takes its final
+// rights from the file it replaces; or those any new file of the user gets in its folder (the
+// umask, a default ACL), for a file the user keeps, such as a PDF. Windows gives the folder's
+// rights to either.
+enum class Neurechte { NurBesitzer, WieJedeNeueDatei };
+
+// A new file named `name` followed by `zufallsZeichen` random letters and digits, opened for
+// writing and reading; the whole name in `name`.
+Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen,
+                                       Neurechte rechte);
+
+// `stamm` followed by `anzahl` random letters and digits.
+std::string MitZufallszeichen(const std::string& stamm, std::size_t anzahl);
 
 // Gives a new file what the file it replaces had (mode and owner on POSIX, the attributes on
 // Windows, and the DACL where the volume keeps one); a new file stays its owner's only. False with

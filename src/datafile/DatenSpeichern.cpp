@@ -73,7 +73,7 @@ class TemporaereDatei {
 public:
     explicit TemporaereDatei(const std::string& ziel) : m_pfad(ziel) {
         m_pfad += TemporaerZusatz;
-        m_datei = TemporaereDateiAnlegen(m_pfad, ZufallsZeichen);
+        m_datei = TemporaereDateiAnlegen(m_pfad, ZufallsZeichen, Neurechte::NurBesitzer);
         m_angelegt = m_datei.Offen();
     }
     ~TemporaereDatei() {

@@ -3,7 +3,6 @@
 #include "Dateiergebnis.h"
 #include "Dateisystem.h"
 #include "Systemaufrufe.h"
-#include "Zwischendatei.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,7 +158,7 @@ std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
     }
 
     std::string zwischen = ziel + std::string(ZwischenZusatz);
-    Dateideskriptor datei = NeueZwischendatei(zwischen);
+    Dateideskriptor datei = TemporaereDateiAnlegen(zwischen, 6, Neurechte::WieJedeNeueDatei);
     if (!datei.Offen()) {
         return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
     }

@@ -162,9 +162,20 @@ void DateiEntfernen(const std::string& pfad) {
     ::unlink(pfad.c_str());
 }
 
-Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen) {
-    name.append(zufallsZeichen, 'X');
-    return Dateideskriptor(::mkostemp(name.data(), O_CLOEXEC));
+Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen,
+                                       Neurechte rechte) {
+    // 0666 as for any new file: the umask and a folder's default ACL then give the user's rights.
+    const mode_t modus = rechte == Neurechte::NurBesitzer ? 0600 : 0666;
+    const std::string stamm = name;
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        name = MitZufallszeichen(stamm, zufallsZeichen);
+        const int datei =
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, modus);
+        if (datei >= 0 || errno != EEXIST) {
+            return Dateideskriptor(datei);
+        }
+    }
+    return Dateideskriptor();
 }
 
 bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher) {

@@ -3,7 +3,6 @@
 #include "Systemaufrufe.h"
 
 #include <aclapi.h>
-#include <random>
 #include <windows.h>
 
 namespace kapsolin {
@@ -224,17 +223,11 @@ void DateiEntfernen(const std::string& pfad) {
     }
 }
 
-Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen) {
-    static constexpr std::string_view Zeichen =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device quelle;
-    std::uniform_int_distribution<std::size_t> wahl(0, Zeichen.size() - 1);
+Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen,
+                                       Neurechte /*rechte: the folder's either way*/) {
     const std::string stamm = name;
     for (int versuch = 0; versuch < 100; ++versuch) {
-        name = stamm;
-        for (std::size_t i = 0; i < zufallsZeichen; ++i) {
-            name += Zeichen[wahl(quelle)];
-        }
+        name = MitZufallszeichen(stamm, zufallsZeichen);
         // CREATE_NEW never opens a file that is there already. Not shared for writing: nobody
         // else has business in it before the replace. Its owner may always set its rights.
         const HANDLE datei = Oeffnen(name, GENERIC_READ | GENERIC_WRITE | WRITE_DAC,
