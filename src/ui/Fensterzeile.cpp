@@ -7,9 +7,12 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextDocument>
+#include <QToolTip>
 #include <limits>
 
 using kapsolin::Ampelfarbe;
@@ -30,6 +33,11 @@ public:
             if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason) {
                 feld->setCursorPosition(0);
             }
+        } else if (event->type() == QEvent::ToolTip && !feld->toolTip().isEmpty()) {
+            // The tooltip is the user's text: Qt would read one that looks like markup as markup.
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               Qt::convertFromPlainText(feld->toolTip()), feld);
+            return true;
         }
         return false;
     }
@@ -60,6 +68,8 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
     auto* anzeige = new Feldanzeige(m_name);
     m_name->installEventFilter(anzeige);
     m_vorrat->installEventFilter(anzeige);
+    // A name wider than its field can be read whole in the tooltip.
+    QObject::connect(m_name, &QLineEdit::textChanged, m_name, &QWidget::setToolTip);
 }
 
 bool Fensterzeile::Benannt() const {

@@ -5,10 +5,13 @@
 #include "Kreis.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,6 +21,17 @@ namespace {
 const QString LangerName =
     "Metoprololsuccinat 47,5 mg (morgens vor dem Essen einnehmen, nicht teilen)";
 const QString LangerVorrat = "1234567890123456789012345";
+
+// What the tooltip shows: Qt reads a text that might be markup as markup.
+QString AngezeigterTipp() {
+    const QString tipp = QToolTip::text();
+    if (!Qt::mightBeRichText(tipp)) {
+        return tipp;
+    }
+    QTextDocument dokument;
+    dokument.setHtml(tipp);
+    return dokument.toPlainText();
+}
 
 } // namespace
 
@@ -48,6 +62,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_fenster));
         Fokussieren(m_anderes);
     }
+    void TearDown() override { QToolTip::hideText(); }
 
     static void Fokussieren(QWidget* element) {
         element->setFocus(Qt::MouseFocusReason);
@@ -176,5 +191,38 @@ TEST_F(FensterzeileTest, aMenuOrAnotherWindowKeepsTheFieldsPlace) {
         offen->close();
         m_fenster.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_fenster));
+    }
+}
+
+TEST_F(FensterzeileTest, theNameFieldsTooltipIsTheWholeNameAsTyped) {
+    const QString namen[] = {LangerName, "<b>X</b>", "A  &lt; B", ""};
+    for (const bool getippt : {false, true}) {
+        for (const QString& name : namen) {
+            SCOPED_TRACE((getippt ? "getippt: " : "gesetzt: ") + name.toStdString());
+            QLineEdit* feld = m_zeile->Name();
+            if (getippt) {
+                Fokussieren(feld);
+                feld->selectAll();
+                QTest::keyClicks(feld, name);
+                if (name.isEmpty()) {
+                    QTest::keyClick(feld, Qt::Key_Delete);
+                }
+            } else {
+                feld->setText("vorher");
+                m_zeile->WerteZeigen({name.toStdString(), "1 tgl.", "20"}, 2);
+            }
+            ASSERT_EQ(feld->text(), name);
+            EXPECT_EQ(feld->toolTip(), name);
+
+            QToolTip::hideText();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            const QPoint stelle(5, 5);
+            QHelpEvent frage(QEvent::ToolTip, stelle, feld->mapToGlobal(stelle));
+            QApplication::sendEvent(feld, &frage);
+            EXPECT_EQ(QToolTip::isVisible(), !name.isEmpty());
+            if (!name.isEmpty()) {
+                EXPECT_EQ(AngezeigterTipp(), name);
+            }
+        }
     }
 }
