@@ -6,12 +6,50 @@
 #include "Kreis.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextDocument>
+#include <QToolTip>
 #include <limits>
 
 using kapsolin::Ampelfarbe;
+
+namespace {
+
+// A field the user is not editing shows the beginning of its text: Qt would leave the view at the
+// end of a long name, where the user stopped typing. A menu or another window taking the focus
+// for a while is no leaving: the field keeps its selection then, as QLineEdit does.
+class Feldanzeige : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objekt, QEvent* event) override {
+        auto* feld = static_cast<QLineEdit*>(objekt);
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason grund = static_cast<QFocusEvent*>(event)->reason();
+            if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason) {
+                feld->setCursorPosition(0);
+            }
+        } else if (event->type() == QEvent::ToolTip && !feld->toolTip().isEmpty()) {
+            // The tooltip is the user's text: Qt would read one that looks like markup as markup.
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               Qt::convertFromPlainText(feld->toolTip()), feld);
+            return true;
+        }
+        return false;
+    }
+};
+
+// A text the program sets is shown from its beginning; setText alone leaves the view at its end.
+void FeldZeigen(QLineEdit* feld, const std::string& bytes) {
+    FeldSetzen(feld, bytes);
+    feld->setCursorPosition(0);
+}
+
+} // namespace
 
 Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig) {
     const QString n = QString::number(nr);
@@ -27,6 +65,11 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
         feld->setMaxLength(std::numeric_limits<int>::max());
     }
     m_vorrat->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* anzeige = new Feldanzeige(m_name);
+    m_name->installEventFilter(anzeige);
+    m_vorrat->installEventFilter(anzeige);
+    // A name wider than its field can be read whole in the tooltip.
+    QObject::connect(m_name, &QLineEdit::textChanged, m_name, &QWidget::setToolTip);
 }
 
 bool Fensterzeile::Benannt() const {
@@ -47,14 +90,14 @@ std::string Fensterzeile::GewaehlteDosis() const {
 }
 
 void Fensterzeile::WerteZeigen(const kapsolin::GespeicherteZeile& werte, int dosisPosition) {
-    FeldSetzen(m_name, werte.Medikament);
+    FeldZeigen(m_name, werte.Medikament);
     DosisPositionSetzen(dosisPosition);
-    FeldSetzen(m_vorrat, werte.Vorrat);
+    FeldZeigen(m_vorrat, werte.Vorrat);
 }
 
 void Fensterzeile::AnzeigeZeigen(const kapsolin::ZeilenAnzeige& anzeige) {
     if (anzeige.Gefuellt) {
-        FeldSetzen(m_vorrat, anzeige.Vorrat);
+        FeldZeigen(m_vorrat, anzeige.Vorrat);
         m_tage->setText(QString::fromStdString(anzeige.Tage));
         m_datum->setText(QString::fromStdString(anzeige.Datum));
     }
@@ -67,7 +110,7 @@ void Fensterzeile::DosisPositionSetzen(int position) {
 }
 
 void Fensterzeile::VorratSetzen(const std::string& vorrat) {
-    FeldSetzen(m_vorrat, vorrat);
+    FeldZeigen(m_vorrat, vorrat);
 }
 
 void Fensterzeile::Markieren(bool aktuell) {
@@ -95,9 +138,9 @@ Fensterzeile::Inhalt Fensterzeile::InhaltLesen() const {
 }
 
 void Fensterzeile::InhaltSetzen(const Inhalt& inhalt) {
-    FeldSetzen(m_name, inhalt.Name);
+    FeldZeigen(m_name, inhalt.Name);
     DosisPositionSetzen(kapsolin::DosisIndex(inhalt.Dosis));
-    FeldSetzen(m_vorrat, inhalt.Vorrat);
+    FeldZeigen(m_vorrat, inhalt.Vorrat);
     m_tage->setText(inhalt.Tage);
     m_datum->setText(inhalt.Datum);
     m_licht->FuellfarbeSetzen(inhalt.Licht);

@@ -20,7 +20,8 @@ class Kreis;
 class Fensterzeile {
 public:
     // Finds the row's controls by their names in the window description. Its two fields take one
-    // line of any length, checked by `einzeilig`; the stock field's menu is the window's to build.
+    // line of any length, checked by `einzeilig`, and show its beginning while nobody edits them;
+    // the name's tooltip is the whole name. The stock field's menu is the window's to build.
     Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig);
 
     QLineEdit* Name() const { return m_name; }

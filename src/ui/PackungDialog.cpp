@@ -8,28 +8,61 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <algorithm>
 
 namespace {
 
-// Digits only, whatever locale the desktop runs in: no signs, no group separators. A number
-// outside the range may still be typed, so that the dialog can say what is wrong with it.
-class ZiffernPruefer : public QValidator {
-public:
-    using QValidator::QValidator;
+enum class Eingabe { Leer, Passend, ZuWenig, ZuViel, Negativ, Trenner, KeineZahl };
 
-    State validate(QString& eingabe, int& /*position*/) const override {
-        const bool ziffern = std::all_of(eingabe.cbegin(), eingabe.cend(), [](QChar zeichen) {
-            return zeichen >= u'0' && zeichen <= u'9';
-        });
-        return ziffern ? Acceptable : Invalid;
-    }
+struct GeleseneAnzahl {
+    Eingabe Art;
+    std::int32_t Anzahl = 0; // read only where it is Passend
 };
 
-enum class Eingabe { Passend, ZuWenig, ZuViel };
+// The field takes whatever is typed or pasted, so that the user sees what is wrong with it; this
+// reads it. Blanks around the number, as a paste may bring them, do not count, nor does a plus.
+GeleseneAnzahl AnzahlLesen(const QString& eingabe) {
+    const QString text = eingabe.trimmed();
+    if (text.isEmpty()) {
+        return {Eingabe::Leer};
+    }
+    const bool minus = text.front() == u'-';
+    QStringView betrag = QStringView(text).sliced(minus || text.front() == u'+' ? 1 : 0);
+    bool ziffern = false;
+    bool trenner = false;
+    for (const QChar zeichen : betrag) {
+        if (zeichen >= u'0' && zeichen <= u'9') {
+            ziffern = true;
+        } else if (zeichen == u',' || zeichen == u'.') {
+            trenner = true;
+        } else {
+            return {Eingabe::KeineZahl};
+        }
+    }
+    if (!ziffern) {
+        return {Eingabe::KeineZahl};
+    }
+    if (trenner) {
+        return {Eingabe::Trenner};
+    }
+    while (betrag.size() > 1 && betrag.front() == u'0') {
+        betrag = betrag.sliced(1);
+    }
+    if (minus && betrag != u"0") {
+        return {Eingabe::Negativ};
+    }
+    // More digits than seven are too many in any case, and more than an int could hold.
+    const int anzahl = betrag.size() > 7 ? kapsolin::PackungHoechstens + 1 : betrag.toInt();
+    if (anzahl > kapsolin::PackungHoechstens) {
+        return {Eingabe::ZuViel};
+    }
+    if (anzahl < kapsolin::PackungMindestens) {
+        return {Eingabe::ZuWenig};
+    }
+    return {Eingabe::Passend, anzahl};
+}
 
-// The line below the field: the range, and why a number outside it cannot be taken.
+// The line below the field: the range, and why the text typed cannot be taken.
 QString Bereichshinweis(Eingabe eingabe) {
     const QString bereich = QString("%1 bis %2 Tabletten")
                                 .arg(kapsolin::PackungMindestens)
@@ -39,6 +72,13 @@ QString Bereichshinweis(Eingabe eingabe) {
         return "Zu wenig: erlaubt sind " + bereich + ".";
     case Eingabe::ZuViel:
         return "Zu viel: erlaubt sind " + bereich + ".";
+    case Eingabe::Negativ:
+        return "Keine negative Zahl: erlaubt sind " + bereich + ".";
+    case Eingabe::Trenner:
+        return "Ohne Komma und Punkt: erlaubt sind " + bereich + ".";
+    case Eingabe::KeineZahl:
+        return "Keine Zahl: erlaubt sind " + bereich + ".";
+    case Eingabe::Leer:
     case Eingabe::Passend:
         break;
     }
@@ -59,13 +99,13 @@ PackungDialog::PackungDialog(const QString& name, QWidget* parent) : QDialog(par
     m_anzahl = new QLineEdit(this);
     m_anzahl->setObjectName("Edit_Anzahl");
     m_anzahl->setAccessibleName("Anzahl Tabletten");
-    m_anzahl->setValidator(new ZiffernPruefer(m_anzahl));
     m_bereich = new QLabel(this);
     m_bereich->setObjectName("Label_Bereich");
     m_bereich->setTextFormat(Qt::PlainText);
     // As wide as its longest text from the start, so the dialog keeps its size while one types.
     int breite = 0;
-    for (const Eingabe eingabe : {Eingabe::Passend, Eingabe::ZuWenig, Eingabe::ZuViel}) {
+    for (const Eingabe eingabe : {Eingabe::Passend, Eingabe::ZuWenig, Eingabe::ZuViel,
+                                  Eingabe::Negativ, Eingabe::Trenner, Eingabe::KeineZahl}) {
         breite =
             std::max(breite, m_bereich->fontMetrics().horizontalAdvance(Bereichshinweis(eingabe)));
     }
@@ -91,19 +131,12 @@ PackungDialog::PackungDialog(const QString& name, QWidget* parent) : QDialog(par
 }
 
 void PackungDialog::EingabePruefen() {
-    const QString text = m_anzahl->text();
-    bool zahl = false;
-    const qlonglong anzahl = QLocale::c().toLongLong(text, &zahl);
-    // Digits too many for any integer are too many tablets as well.
-    const bool zuViel = !text.isEmpty() && (!zahl || anzahl > kapsolin::PackungHoechstens);
-    const bool zuWenig = zahl && anzahl < kapsolin::PackungMindestens;
-    m_ok->setEnabled(zahl && !zuViel && !zuWenig);
-    m_bereich->setText(Bereichshinweis(zuViel    ? Eingabe::ZuViel
-                                       : zuWenig ? Eingabe::ZuWenig
-                                                 : Eingabe::Passend));
+    const Eingabe eingabe = AnzahlLesen(m_anzahl->text()).Art;
+    m_ok->setEnabled(eingabe == Eingabe::Passend);
+    m_bereich->setText(Bereichshinweis(eingabe));
     m_anzahl->setAccessibleDescription(m_bereich->text());
 }
 
 std::int32_t PackungDialog::Tabletten() const {
-    return QLocale::c().toInt(m_anzahl->text());
+    return AnzahlLesen(m_anzahl->text()).Anzahl;
 }

@@ -8,8 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // Asks how many tablets a bought pack adds to a medication: a whole number from 1 to 100000.
-// Return accepts once the number is valid, Escape cancels. Below the field it names the range
-// and, for a number outside it, why OK stays greyed out.
+// The field shows whatever is typed or pasted; Return accepts once it is such a number, Escape
+// cancels. Below the field it names the range and, for any other text, why OK stays greyed out.
 class PackungDialog : public QDialog {
     Q_OBJECT
 

@@ -192,3 +192,22 @@ TEST_F(BearbeitenTest, aDoseListKeepsItsPick) {
     QTest::keyClick(liste, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(GewaehlteDosis(1), "2 tgl.");
 }
+
+TEST_F(BearbeitenTest, aLongNameShowsItsBeginningAndIsWholeInItsTooltip) {
+    const std::string name = "Metoprololsuccinat 47,5 mg (morgens vor dem Essen, nicht teilen)";
+    DateiSchreiben(Datei(
+        {"LetztesDatum=10.03.2026", "Medikament1=" + name, "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    Starten();
+    ASSERT_GT(Name(1)->fontMetrics().horizontalAdvance(Name(1)->text()), Name(1)->width());
+    EXPECT_EQ(Name(1)->cursorPosition(), 0);
+    EXPECT_EQ(Name(1)->toolTip().toStdString(), name);
+
+    Klicken("Button_Bearbeiten");
+    Fokussieren(Name(1));
+    Name(1)->end(false);
+    QTest::keyClicks(Name(1), " abends");
+    Fokussieren(Vorrat(1));
+
+    EXPECT_EQ(Name(1)->cursorPosition(), 0);
+    EXPECT_EQ(Name(1)->toolTip().toStdString(), name + " abends");
+}

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QTest>
 
@@ -91,9 +92,11 @@ TEST_F(PackungTest, cancelOrNoValidNumberChangesNothing) {
         {"LetztesDatum=10.03.2026", "Medikament1=Ramipril", "Einnahme1=1 tgl.", "Vorrat1=20"});
     DateiSchreiben(datei);
     Starten();
-    // Nothing typed, then 0: OK stays off and Return does nothing; Escape cancels.
+    // Nothing typed, then 0, then in a second dialog a negative number: OK stays off and Return
+    // does nothing; Escape cancels.
     PackungHinzufuegen(1, {{"", Qt::Key_Return}, {"0", Qt::Key_Return}, {"", Qt::Key_Escape}});
-    EXPECT_EQ(m_beobachter.dialoge.size(), 3u);
+    PackungHinzufuegen(1, {{"-5", Qt::Key_Return}, {"", Qt::Key_Escape}});
+    EXPECT_EQ(m_beobachter.dialoge.size(), 5u);
     EXPECT_EQ(Vorrat(1)->text(), "20");
     EXPECT_FALSE(ImBearbeitungsmodus());
     EXPECT_TRUE(m_beobachter.boxen.empty());
@@ -231,44 +234,94 @@ protected:
     std::unique_ptr<PackungDialog> m_dialog;
 };
 
-TEST_F(PackungDialogTest, saysTheRangeAndWhyOkIsGreyedOut) {
+TEST_F(PackungDialogTest, showsWhatIsTypedOrPastedAndSaysWhyOkIsGreyedOut) {
     const QString bereich = "Erlaubt sind 1 bis 100000 Tabletten.";
     const QString zuWenig = "Zu wenig: erlaubt sind 1 bis 100000 Tabletten.";
     const QString zuViel = "Zu viel: erlaubt sind 1 bis 100000 Tabletten.";
+    const QString negativ = "Keine negative Zahl: erlaubt sind 1 bis 100000 Tabletten.";
+    const QString trenner = "Ohne Komma und Punkt: erlaubt sind 1 bis 100000 Tabletten.";
+    const QString keineZahl = "Keine Zahl: erlaubt sind 1 bis 100000 Tabletten.";
     const struct {
-        QString getippt;
-        QString feld; // what the field takes: digits only
-        bool ok;
+        QString text;
         QString hinweis;
+        int tabletten; // what OK takes; 0 where it stays greyed out
     } faelle[] = {
-        {"", "", false, bereich},
-        {"0", "0", false, zuWenig},
-        {"000", "000", false, zuWenig},
-        {"1", "1", true, bereich},
-        {"100000", "100000", true, bereich},
-        {"100001", "100001", false, zuViel},
-        {"2000000", "2000000", false, zuViel},
+        {"", bereich, 0},
+        {"0", zuWenig, 0},
+        {"000", zuWenig, 0},
+        {"-0", zuWenig, 0},
+        {"1", bereich, 1},
+        {"100000", bereich, 100000},
+        {"007", bereich, 7},
+        {"+7", bereich, 7},
+        {" 12 ", bereich, 12},
+        {"100001", zuViel, 0},
+        {"2000000", zuViel, 0},
         // More digits than any integer holds.
-        {"99999999999999999999", "99999999999999999999", false, zuViel},
-        {"-5", "5", true, bereich},
-        {"+7", "7", true, bereich},
-        {"1.000", "1000", true, bereich},
-        {"12 a", "12", true, bereich},
+        {"99999999999999999999", zuViel, 0},
+        {"-5", negativ, 0},
+        {"-99999999999999999999", negativ, 0},
+        {"1,5", trenner, 0},
+        {"1.000", trenner, 0},
+        {"-", keineZahl, 0},
+        {",", keineZahl, 0},
+        {"12 a", keineZahl, 0},
+        {"1 000", keineZahl, 0},
+        {"+-5", keineZahl, 0},
     };
     EXPECT_EQ(Hinweis(), bereich);
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.getippt.toStdString());
-        Feld()->clear();
-        QTest::keyClicks(Feld(), fall.getippt);
-        EXPECT_EQ(Feld()->text(), fall.feld);
-        EXPECT_EQ(OkFrei(), fall.ok);
-        EXPECT_EQ(Hinweis(), fall.hinweis);
-        // A screen reader hears the same as the line below the field.
-        EXPECT_EQ(Feld()->accessibleDescription(), fall.hinweis);
-        if (fall.ok) {
-            EXPECT_EQ(m_dialog->Tabletten(), fall.feld.toInt());
+    EXPECT_FALSE(OkFrei());
+    for (const bool einfuegen : {false, true}) {
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE((einfuegen ? "eingefügt: " : "getippt: ") + fall.text.toStdString());
+            Feld()->clear();
+            if (einfuegen) {
+                QApplication::clipboard()->setText(fall.text);
+                QTest::keyClick(Feld(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(Feld(), fall.text);
+            }
+            EXPECT_EQ(Feld()->text(), fall.text);
+            EXPECT_EQ(OkFrei(), fall.tabletten != 0);
+            EXPECT_EQ(Hinweis(), fall.hinweis);
+            // A screen reader hears the same as the line below the field.
+            EXPECT_EQ(Feld()->accessibleDescription(), fall.hinweis);
+            if (fall.tabletten != 0) {
+                EXPECT_EQ(m_dialog->Tabletten(), fall.tabletten);
+            }
         }
     }
+}
+
+TEST_F(PackungDialogTest, okAndTheRangeComeBackOnceTheTextIsANumberAgain) {
+    const QString bereich = "Erlaubt sind 1 bis 100000 Tabletten.";
+    const struct {
+        std::variant<QString, Qt::Key> eingabe;
+        QString text;
+        bool ok;
+        QString hinweis;
+    } schritte[] = {
+        {"-5", "-5", false, "Keine negative Zahl: erlaubt sind 1 bis 100000 Tabletten."},
+        {Qt::Key_Home, "-5", false, "Keine negative Zahl: erlaubt sind 1 bis 100000 Tabletten."},
+        {Qt::Key_Delete, "5", true, bereich},
+        {Qt::Key_End, "5", true, bereich},
+        {",5", "5,5", false, "Ohne Komma und Punkt: erlaubt sind 1 bis 100000 Tabletten."},
+        {Qt::Key_Backspace, "5,", false,
+         "Ohne Komma und Punkt: erlaubt sind 1 bis 100000 Tabletten."},
+        {Qt::Key_Backspace, "5", true, bereich},
+    };
+    for (const auto& schritt : schritte) {
+        SCOPED_TRACE(schritt.text.toStdString());
+        if (const auto* text = std::get_if<QString>(&schritt.eingabe)) {
+            QTest::keyClicks(Feld(), *text);
+        } else {
+            QTest::keyClick(Feld(), std::get<Qt::Key>(schritt.eingabe));
+        }
+        EXPECT_EQ(Feld()->text(), schritt.text);
+        EXPECT_EQ(OkFrei(), schritt.ok);
+        EXPECT_EQ(Hinweis(), schritt.hinweis);
+    }
+    EXPECT_EQ(m_dialog->Tabletten(), 5);
 }
 
 TEST_F(PackungDialogTest, theNumberFieldHasANameAndItsMenuOpensWithShiftF10) {
