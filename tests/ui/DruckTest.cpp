@@ -2,8 +2,10 @@
 #include "Fenster.h"
 #include "Vorratsliste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -298,6 +300,52 @@ TEST_F(DruckTest, whatCannotBePrintedOrWrittenIsSaidInAFehlerBox_theDataFileStay
         EXPECT_EQ(DateiLesen(), Daten);
     }
     EXPECT_FALSE(QFile::exists(m_ordner.filePath("fehlt")));
+}
+
+// The system's file dialog refuses the program's own files when they are chosen, before Qt could
+// ask whether to replace one; the user stays in the dialog and may choose again.
+TEST_F(DruckTest, theFileDialogRefusesTheProgramsOwnFilesBeforeAskingToReplaceThem) {
+    DateiSchreiben(Daten);
+    const QString sperre = IniPfad() + ".lock";
+    QFile vermerk(sperre);
+    ASSERT_TRUE(vermerk.open(QIODevice::WriteOnly));
+    vermerk.write("1\nkapsolin\nrechner\n");
+    vermerk.close();
+    const struct {
+        const char* fall;
+        QString gewaehlt;
+        QString grund;
+    } faelle[] = {
+        {"the data file", IniPfad(),
+         "Das ist die Datendatei Kapsolin.ini; sie wird nicht "
+         "überschrieben."},
+        {"its lock", sperre,
+         "Das ist die Sperrdatei von Kapsolin.ini; sie wird nicht überschrieben."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        m_beobachter.boxen.clear();
+        // Chosen by the test itself: the box that follows must be left to the observer, which then
+        // closes the dialog too.
+        QTimer::singleShot(0, [&fall] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(fall.gewaehlt);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const QString gewaehlt = SystemDruckwege().PdfDateiWaehlen(
+            nullptr, m_ordner.filePath("Vorrat.pdf"), IniPfad().toStdString());
+        EXPECT_TRUE(gewaehlt.isEmpty()) << gewaehlt.toStdString();
+        ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+        EXPECT_TRUE(m_beobachter.boxen[0].text.startsWith(
+            "Die Vorratsliste kann dort nicht gespeichert werden\r\n" + fall.grund))
+            << m_beobachter.boxen[0].text.toStdString();
+    }
+    EXPECT_EQ(DateiLesen(), Daten);
+    EXPECT_TRUE(vermerk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vermerk.readAll(), "1\nkapsolin\nrechner\n");
 }
 
 TEST_F(DruckTest, aFileUnreadableAtStartIsNotPrintedAsAnEmptyList) {
