@@ -83,29 +83,42 @@ fehler() {
 
 # --- X server and window manager ---------------------------------------------------------------
 
-# -displayfd lets the server pick a free display and report it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$ARBEIT/display" >"$ARBEIT/xvfb.log" 2>&1 &
-XVFB_PID=$!
+# SIZE (WIDTHxHEIGHT): a fresh X server of that size with its window manager, in place of those
+# before; what ran on the old one must have ended.
+bildschirm() {
+    beenden "$WM_PID"
+    WM_PID=""
+    beenden "$XVFB_PID"
+    XVFB_PID=""
+    rm -f "$ARBEIT/display" "$ARBEIT/wm_bereit"
+    # -displayfd lets the server pick a free display and report it once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset \
+        3>"$ARBEIT/display" >"$ARBEIT/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    warte_bis "$FRIST" display_bekannt ||
+        { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb meldet kein Display"; }
+    export DISPLAY=":$(head -n1 "$ARBEIT/display")"
+
+    # Ready means its event loop runs: a window mapped while openbox still starts up (after it has
+    # claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
+    # runs only then. An empty configuration folder keeps a user's own openbox settings out.
+    mkdir -p "$ARBEIT/wm_konfiguration"
+    XDG_CONFIG_HOME="$ARBEIT/wm_konfiguration" \
+        openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
+    WM_PID=$!
+    warte_bis "$FRIST" wm_bereit ||
+        { cat "$ARBEIT/openbox.log" >&2; fehler "openbox startet nicht"; }
+}
 display_bekannt() {
     laeuft "$XVFB_PID" || { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb endete beim Start"; }
-    [[ $(wc -l <"$ARBEIT/display") -ge 1 ]]
+    [[ -e $ARBEIT/display && $(wc -l <"$ARBEIT/display") -ge 1 ]]
 }
-warte_bis "$FRIST" display_bekannt || { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb meldet kein Display"; }
-export DISPLAY=":$(head -n1 "$ARBEIT/display")"
-
-# Ready means its event loop runs: a window mapped while openbox still starts up (after it has
-# claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
-# runs only then. An empty configuration folder keeps a user's own openbox settings out.
-mkdir "$ARBEIT/wm_konfiguration"
-XDG_CONFIG_HOME="$ARBEIT/wm_konfiguration" \
-    openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
-WM_PID=$!
 wm_bereit() {
     laeuft "$WM_PID" || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox endete beim Start"; }
     [[ -e $ARBEIT/wm_bereit ]]
 }
-warte_bis "$FRIST" wm_bereit || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox startet nicht"; }
+
+bildschirm 1280x1024
 
 # --- Driving the program -------------------------------------------------------------------------
 
