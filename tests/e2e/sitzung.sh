@@ -130,9 +130,47 @@ while read -r name x y; do
     MITTE[$name]="$x $y"
 done < <(python3 "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/mitten.py" "$FENSTERBESCHREIBUNG")
 ((${#MITTE[@]} > 60)) || fehler "keine Lage der Steuerelemente aus $FENSTERBESCHREIBUNG"
+# The scale at which the program draws, in percent: a scenario that sets it starts the program so
+# scaled, and the window's coordinates grow with it.
+MASSSTAB=100
 mitte() { # CONTROL: "X Y" of its centre
     [[ -n ${MITTE[$1]:-} ]] || fehler "kein Steuerelement $1 in der Fensterbeschreibung"
-    echo "${MITTE[$1]}"
+    local x y
+    read -r x y <<<"${MITTE[$1]}"
+    echo "$((x * MASSSTAB / 100)) $((y * MASSSTAB / 100))"
+}
+
+# "X Y WIDTH HEIGHT" of the window with the frame its window manager puts around it.
+rahmen() {
+    local x y breite hoehe links rechts oben unten
+    read -r x y breite hoehe < <(xwininfo -id "$FENSTER" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { b = $2 } /^ *Height/ { h = $2 } END { print x, y, b, h }')
+    # Missing until the window manager has framed the window.
+    IFS=', ' read -r links rechts oben unten < <(xprop -id "$FENSTER" _NET_FRAME_EXTENTS |
+        sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+    [[ -n $x && -n $unten ]] || return 1
+    echo "$((x - links)) $((y - oben)) $((breite + links + rechts)) $((hoehe + oben + unten))"
+}
+
+bildschirmgroesse() { # "WIDTH HEIGHT" of the screen
+    xwininfo -root |
+        awk -F: '/^ *Width/ { b = $2 + 0 } /^ *Height/ { h = $2 + 0 } END { print b, h }'
+}
+
+im_bild() {
+    local x y breite hoehe bild_breite bild_hoehe
+    read -r x y breite hoehe < <(rahmen) || return 1
+    read -r bild_breite bild_hoehe < <(bildschirmgroesse)
+    ((x >= 0 && y >= 0 && x + breite <= bild_breite && y + hoehe <= bild_hoehe))
+}
+
+# All of the window, its frame and the buttons at its bottom included, is on the screen. The
+# program moves it there once it knows the frame, after the window has appeared.
+ganz_sichtbar() {
+    warte_bis "$FRIST" im_bild ||
+        fehler "das Fenster ragt aus dem Bildschirm: Rahmen (x y Breite Höhe) $(rahmen || true)," \
+            "Bildschirm $(bildschirmgroesse)"
 }
 
 bestanden() {
