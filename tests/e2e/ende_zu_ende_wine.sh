@@ -28,24 +28,14 @@ compgen -G "/usr/lib/*/faketime/libfaketime.so.1" >/dev/null ||
 
 # shellcheck source=sitzung.sh
 source "$(dirname "$(realpath "$0")")/sitzung.sh"
+# shellcheck source=wine_praefix.sh
+source "$(dirname "$(realpath "$0")")/wine_praefix.sh"
 mkdir -p "$BEFUNDE"
 
 # --- Wine ----------------------------------------------------------------------------------------
 
-# A prefix of its own, as on a fresh Windows: nothing from an earlier run or the user's own Wine.
-export WINEPREFIX=$ARBEIT/wine WINEDEBUG=-all
-# Without Mono and Gecko: a new prefix would otherwise offer to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's clock is its server's: every start begins with a new server under the scenario's date.
-wine_beenden() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
 programm_aufraeumen() { wine_beenden; }
-
-wineboot --init >"$ARBEIT/wineboot.log" 2>&1 || { cat "$ARBEIT/wineboot.log" >&2; fehler "wineboot"; }
-# Every Windows has Arial; Wine has none and would fall back to a serif face. Liberation Sans has
-# Arial's metrics, as on Linux.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
-    >/dev/null 2>&1 || fehler "Wine: Ersatz für Arial nicht eingetragen"
-wine_beenden
+wine_praefix_anlegen
 
 # --- The unpacked program ------------------------------------------------------------------------
 
@@ -72,15 +62,6 @@ szenario() {
     rm -f "$ORDNER/programm.log" "$ORDNER/erwartet.ini"
     SZENARIO_BEGINN=$SECONDS
     echo "== $SZENARIO"
-}
-
-# DATUM COMMAND...: becomes the command (in a subshell) with that day, 9 o'clock, as today. Only
-# the wall clock is fixed; file times stay real, as in the Linux script.
-mit_datum() {
-    local datum=$1
-    shift
-    exec env LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$datum 09:00:00" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
 }
 
 # DATUM (yyyy-mm-dd) LOG: starts Kapsolin.exe in the background; its process id is then in $!.
