@@ -203,4 +203,31 @@ wait "$MELDER_PID" || melder_status=$?
 nur_dateien Kapsolin.ini
 bestanden
 
+# Qt's own texts speak German whatever language the session speaks (English from here on). The
+# name field's menu is Qt's own, where the file and print dialogs on Windows are the system's. It
+# offers "Ausschneiden" under A, and A empties the field for the new name; the English menu has
+# nothing under A, so the typed name would follow the old one.
+szenario deutsch_in_englischer_sitzung
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+starten 2027-01-05
+bereit_ohne_fehler
+klick $(mitte Button_Bearbeiten)
+klick $(mitte Edit_M1)
+taste ctrl+a
+read -r x y <<<"$(mitte Edit_M1)"
+xdotool mousemove --window "$FENSTER" "$x" "$y" click 3
+# As with the stock field's menu, the keys wait behind the click until the menu is open. Escape
+# closes a menu that did not take the A, and does nothing in the window.
+taste a Escape End
+xdotool type --delay 40 'Metformin 1000'
+speichern
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
 echo "alle Szenarien bestanden"
