@@ -218,8 +218,8 @@ datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
 # At 150 % the window is taller than a full-HD screen has room below its designed place. All of
-# it must be on the screen, and the buttons at its bottom must work. Measured before: its frame
-# reached down to line 1176 of 1080, and OK and Bearbeiten lay below the screen's edge.
+# it must be on the screen, and the buttons at its bottom must work. Without the fit its frame
+# reached down to line 1157 of 1080, and OK and Bearbeiten lay below the screen's edge.
 szenario skaliert_150
 bildschirm 1920x1080
 MASSSTAB=150
