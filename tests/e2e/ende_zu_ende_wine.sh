@@ -230,4 +230,61 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
+# SIZE: a new screen of that size and Qt scaled to MASSSTAB by the dpi Wine reports (144 for 150 %).
+# Wine draws the frames and places the windows itself here, as Windows does: openbox would move a
+# window that places itself onto the screen and shrink one larger than the screen, whatever the
+# program does. The window's content then lies inside its X window, framed alike on the left, the
+# right and at the bottom.
+skaliert_starten() {
+    wine_beenden
+    bildschirm "$1"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d $((96 * MASSSTAB / 100)) /f >/dev/null 2>&1 || fehler "Wine: LogPixels nicht eingetragen"
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+        fehler "Wine: eigene Rahmen nicht eingetragen"
+    wine_beenden
+    starten 2027-01-05
+    kein_fehlerfenster || fehler "Fehler-Fenster beim Start mit gültiger Datei"
+    local breite hoehe
+    read -r _ _ breite hoehe _ _ < <(rahmen) || fehler "das Fenster hat keine Lage"
+    INNEN_X=$(((breite - (ENTWURF_BREITE * MASSSTAB + 50) / 100) / 2))
+    INNEN_Y=$((hoehe - (ENTWURF_HOEHE * MASSSTAB + 50) / 100 - INNEN_X))
+}
+
+# At 150 % the window is taller than a full-HD screen has room below its designed place. All of
+# it, frame included, must be on the screen, and the buttons at its bottom must work. Measured
+# without the fit: the frame reached down to line 1174 of 1080.
+szenario skaliert_150
+MASSSTAB=150
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+skaliert_starten 1920x1080
+ganz_sichtbar
+# Bearbeiten, then Speichern in its place, then OK. The screenshot shows the window once it has
+# drawn itself.
+klick $(mitte Button_Bearbeiten)
+speichern
+import -window root "$BEFUNDE/fenster-wine-150.png" || fehler "kein Bildschirmfoto"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# At 150 % on a 1366x768 screen the window (761 lines and its frame) is taller than the screen.
+# Its title bar is at the screen's top edge, and the buttons at its bottom are still on the screen
+# and work; only the window's bottom margin lies below.
+szenario skaliert_150_kleiner_bildschirm
+MASSSTAB=150
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+skaliert_starten 1366x768
+oben_sichtbar
+klick $(mitte Button_Bearbeiten)
+speichern
+import -window root "$BEFUNDE/fenster-wine-150-1366x768.png" || fehler "kein Bildschirmfoto"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
 echo "alle Szenarien bestanden"
