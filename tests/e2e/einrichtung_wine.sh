@@ -28,6 +28,8 @@ HIER=$(dirname "$(realpath "$0")")
 
 # shellcheck source=sitzung.sh
 source "$HIER/sitzung.sh"
+# shellcheck source=wine_praefix.sh
+source "$HIER/wine_praefix.sh"
 mkdir -p "$BEFUNDE"
 # The data folder holds only what the program writes; the program's output and the expected
 # bytes stay in the work folder.
@@ -37,11 +39,6 @@ ERWARTET=$ARBEIT/erwartet.ini
 
 # --- Wine ----------------------------------------------------------------------------------------
 
-export WINEPREFIX=$ARBEIT/wine WINEDEBUG=-all
-# Without Mono and Gecko, and without the menu builder, which would copy the Start-menu entry into
-# the desktop menu of the user running the test.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-wine_beenden() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
 programm_aufraeumen() {
     wine_beenden
     if [[ -n $GEMELDET && -s $PROTOKOLL ]]; then
@@ -51,9 +48,7 @@ programm_aufraeumen() {
     fi
 }
 
-wineboot --init >"$ARBEIT/wineboot.log" 2>&1 || { cat "$ARBEIT/wineboot.log" >&2; fehler "wineboot"; }
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
-    >/dev/null 2>&1 || fehler "Wine: Ersatz für Arial nicht eingetragen"
+wine_praefix_anlegen
 
 unix_pfad() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 umgebung() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -78,14 +73,6 @@ einrichten() {
     wine "$SETUP" /S "$@" >>"$ARBEIT/setup.log" 2>&1 || status=$?
     wineserver -w
     return "$status"
-}
-
-# DATUM COMMAND...: as ende_zu_ende_wine.sh, the command with that day, 9 o'clock, as today.
-mit_datum() {
-    local datum=$1
-    shift
-    exec env LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$datum 09:00:00" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
 }
 
 szenario() {

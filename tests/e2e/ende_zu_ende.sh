@@ -50,8 +50,10 @@ los() {
     # File times stay real: with faked ones fontconfig would take its caches for stale and
     # rewrite the machine's font cache, which slows every later start of any program.
     # A sanitizer build must tolerate the preloaded library ahead of its runtime, and leaks of
-    # system libraries are not the program's.
-    (cd "$ORDNER" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+    # system libraries are not the program's. Qt scales by the scenario's factor alone.
+    local skalierung
+    skalierung=$(printf 'QT_SCALE_FACTOR=%d.%02d' $((MASSSTAB / 100)) $((MASSSTAB % 100)))
+    (cd "$ORDNER" && exec env -u QT_SCREEN_SCALE_FACTORS "$skalierung" \
         QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$1 09:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
         NO_FAKE_STAT=1 \
@@ -211,6 +213,26 @@ taste Tab space
 warte_bis "$FRIST" datei_neu "$vorher" || fehler "Trotzdem speichern schreibt Kapsolin.ini nicht"
 warte_bis "$FRIST" kein_fehlerfenster || fehler "die Frage schließt nicht"
 aktivieren "$FENSTER"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# At 150 % the window is taller than a full-HD screen has room below its designed place. All of
+# it must be on the screen, and the buttons at its bottom must work. Without the fit its frame
+# reached down to line 1157 of 1080, and OK and Bearbeiten lay below the screen's edge.
+szenario skaliert_150
+bildschirm 1920x1080
+MASSSTAB=150
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=20'
+zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=50'
+starten 2026-03-10
+bereit_ohne_fehler
+ganz_sichtbar
+klick $(mitte Button_Bearbeiten)
+eintippen $(mitte Edit_Vorrat1) 50
+speichern
 beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden

@@ -28,24 +28,14 @@ compgen -G "/usr/lib/*/faketime/libfaketime.so.1" >/dev/null ||
 
 # shellcheck source=sitzung.sh
 source "$(dirname "$(realpath "$0")")/sitzung.sh"
+# shellcheck source=wine_praefix.sh
+source "$(dirname "$(realpath "$0")")/wine_praefix.sh"
 mkdir -p "$BEFUNDE"
 
 # --- Wine ----------------------------------------------------------------------------------------
 
-# A prefix of its own, as on a fresh Windows: nothing from an earlier run or the user's own Wine.
-export WINEPREFIX=$ARBEIT/wine WINEDEBUG=-all
-# Without Mono and Gecko: a new prefix would otherwise offer to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's clock is its server's: every start begins with a new server under the scenario's date.
-wine_beenden() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
 programm_aufraeumen() { wine_beenden; }
-
-wineboot --init >"$ARBEIT/wineboot.log" 2>&1 || { cat "$ARBEIT/wineboot.log" >&2; fehler "wineboot"; }
-# Every Windows has Arial; Wine has none and would fall back to a serif face. Liberation Sans has
-# Arial's metrics, as on Linux.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
-    >/dev/null 2>&1 || fehler "Wine: Ersatz für Arial nicht eingetragen"
-wine_beenden
+wine_praefix_anlegen
 
 # --- The unpacked program ------------------------------------------------------------------------
 
@@ -72,15 +62,6 @@ szenario() {
     rm -f "$ORDNER/programm.log" "$ORDNER/erwartet.ini"
     SZENARIO_BEGINN=$SECONDS
     echo "== $SZENARIO"
-}
-
-# DATUM COMMAND...: becomes the command (in a subshell) with that day, 9 o'clock, as today. Only
-# the wall clock is fixed; file times stay real, as in the Linux script.
-mit_datum() {
-    local datum=$1
-    shift
-    exec env LD_PRELOAD="$FAKETIME_BIBLIOTHEK" FAKETIME="@$datum 09:00:00" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
 }
 
 # DATUM (yyyy-mm-dd) LOG: starts Kapsolin.exe in the background; its process id is then in $!.
@@ -220,6 +201,90 @@ melder_status=0
 wait "$MELDER_PID" || melder_status=$?
 ((melder_status == 1)) || fehler "kapsolin-pruefen-anmeldung.exe endete mit $melder_status statt 1"
 nur_dateien Kapsolin.ini
+bestanden
+
+# Qt's own texts speak German whatever language the session speaks (English from here on). The
+# name field's menu is Qt's own, where the file and print dialogs on Windows are the system's. It
+# offers "Ausschneiden" under A, and A empties the field for the new name; the English menu has
+# nothing under A, so the typed name would follow the old one.
+szenario deutsch_in_englischer_sitzung
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+starten 2027-01-05
+bereit_ohne_fehler
+klick $(mitte Button_Bearbeiten)
+klick $(mitte Edit_M1)
+taste ctrl+a
+read -r x y <<<"$(mitte Edit_M1)"
+xdotool mousemove --window "$FENSTER" "$x" "$y" click 3
+# As with the stock field's menu, the keys wait behind the click until the menu is open. Escape
+# closes a menu that did not take the A, and does nothing in the window.
+taste a Escape End
+xdotool type --delay 40 'Metformin 1000'
+speichern
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# SIZE: a new screen of that size and Qt scaled to MASSSTAB by the dpi Wine reports (144 for 150 %).
+# Wine draws the frames and places the windows itself here, as Windows does: openbox would move a
+# window that places itself onto the screen and shrink one larger than the screen, whatever the
+# program does. The window's content then lies inside its X window, framed alike on the left, the
+# right and at the bottom.
+skaliert_starten() {
+    wine_beenden
+    bildschirm "$1"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d $((96 * MASSSTAB / 100)) /f >/dev/null 2>&1 || fehler "Wine: LogPixels nicht eingetragen"
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+        fehler "Wine: eigene Rahmen nicht eingetragen"
+    wine_beenden
+    starten 2027-01-05
+    kein_fehlerfenster || fehler "Fehler-Fenster beim Start mit gültiger Datei"
+    local breite hoehe
+    read -r _ _ breite hoehe _ _ < <(rahmen) || fehler "das Fenster hat keine Lage"
+    INNEN_X=$(((breite - (ENTWURF_BREITE * MASSSTAB + 50) / 100) / 2))
+    INNEN_Y=$((hoehe - (ENTWURF_HOEHE * MASSSTAB + 50) / 100 - INNEN_X))
+}
+
+# At 150 % the window is taller than a full-HD screen has room below its designed place. All of
+# it, frame included, must be on the screen, and the buttons at its bottom must work. Measured
+# without the fit: the frame reached down to line 1174 of 1080.
+szenario skaliert_150
+MASSSTAB=150
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+skaliert_starten 1920x1080
+ganz_sichtbar
+# Bearbeiten, then Speichern in its place, then OK. The screenshot shows the window once it has
+# drawn itself.
+klick $(mitte Button_Bearbeiten)
+speichern
+import -window root "$BEFUNDE/fenster-wine-150.png" || fehler "kein Bildschirmfoto"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# At 150 % on a 1366x768 screen the window (761 lines and its frame) is taller than the screen.
+# Its title bar is at the screen's top edge, and the buttons at its bottom are still on the screen
+# and work; only the window's bottom margin lies below.
+szenario skaliert_150_kleiner_bildschirm
+MASSSTAB=150
+zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+skaliert_starten 1366x768
+oben_sichtbar
+klick $(mitte Button_Bearbeiten)
+speichern
+import -window root "$BEFUNDE/fenster-wine-150-1366x768.png" || fehler "kein Bildschirmfoto"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
 echo "alle Szenarien bestanden"

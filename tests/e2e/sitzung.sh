@@ -83,29 +83,42 @@ fehler() {
 
 # --- X server and window manager ---------------------------------------------------------------
 
-# -displayfd lets the server pick a free display and report it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$ARBEIT/display" >"$ARBEIT/xvfb.log" 2>&1 &
-XVFB_PID=$!
+# SIZE (WIDTHxHEIGHT): a fresh X server of that size with its window manager, in place of those
+# before; what ran on the old one must have ended.
+bildschirm() {
+    beenden "$WM_PID"
+    WM_PID=""
+    beenden "$XVFB_PID"
+    XVFB_PID=""
+    rm -f "$ARBEIT/display" "$ARBEIT/wm_bereit"
+    # -displayfd lets the server pick a free display and report it once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset \
+        3>"$ARBEIT/display" >"$ARBEIT/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    warte_bis "$FRIST" display_bekannt ||
+        { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb meldet kein Display"; }
+    export DISPLAY=":$(head -n1 "$ARBEIT/display")"
+
+    # Ready means its event loop runs: a window mapped while openbox still starts up (after it has
+    # claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
+    # runs only then. An empty configuration folder keeps a user's own openbox settings out.
+    mkdir -p "$ARBEIT/wm_konfiguration"
+    XDG_CONFIG_HOME="$ARBEIT/wm_konfiguration" \
+        openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
+    WM_PID=$!
+    warte_bis "$FRIST" wm_bereit ||
+        { cat "$ARBEIT/openbox.log" >&2; fehler "openbox startet nicht"; }
+}
 display_bekannt() {
     laeuft "$XVFB_PID" || { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb endete beim Start"; }
-    [[ $(wc -l <"$ARBEIT/display") -ge 1 ]]
+    [[ -e $ARBEIT/display && $(wc -l <"$ARBEIT/display") -ge 1 ]]
 }
-warte_bis "$FRIST" display_bekannt || { cat "$ARBEIT/xvfb.log" >&2; fehler "Xvfb meldet kein Display"; }
-export DISPLAY=":$(head -n1 "$ARBEIT/display")"
-
-# Ready means its event loop runs: a window mapped while openbox still starts up (after it has
-# claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
-# runs only then. An empty configuration folder keeps a user's own openbox settings out.
-mkdir "$ARBEIT/wm_konfiguration"
-XDG_CONFIG_HOME="$ARBEIT/wm_konfiguration" \
-    openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
-WM_PID=$!
 wm_bereit() {
     laeuft "$WM_PID" || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox endete beim Start"; }
     [[ -e $ARBEIT/wm_bereit ]]
 }
-warte_bis "$FRIST" wm_bereit || { cat "$ARBEIT/openbox.log" >&2; fehler "openbox startet nicht"; }
+
+bildschirm 1280x1024
 
 # --- Driving the program -------------------------------------------------------------------------
 
@@ -117,9 +130,77 @@ while read -r name x y; do
     MITTE[$name]="$x $y"
 done < <(python3 "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/mitten.py" "$FENSTERBESCHREIBUNG")
 ((${#MITTE[@]} > 60)) || fehler "keine Lage der Steuerelemente aus $FENSTERBESCHREIBUNG"
+# The scale at which the program draws, in percent: a scenario that sets it starts the program so
+# scaled, and the window's coordinates grow with it.
+MASSSTAB=100
 mitte() { # CONTROL: "X Y" of its centre
     [[ -n ${MITTE[$1]:-} ]] || fehler "kein Steuerelement $1 in der Fensterbeschreibung"
-    echo "${MITTE[$1]}"
+    local x y
+    read -r x y <<<"${MITTE[$1]}"
+    echo "$((x * MASSSTAB / 100)) $((y * MASSSTAB / 100))"
+}
+
+# The window's size in the description, before any scaling.
+read -r ENTWURF_BREITE ENTWURF_HOEHE < <(python3 -c '
+import sys, xml.etree.ElementTree as ET
+rect = ET.parse(sys.argv[1]).find("./widget/property[@name=\"geometry\"]/rect")
+print(rect.find("width").text, rect.find("height").text)' "$FENSTERBESCHREIBUNG")
+
+# "X Y WIDTH HEIGHT" of the window with the frame its window manager puts around it, then "WIDTH
+# HEIGHT" of what the window manager left of the window inside the frame. A window the window
+# manager does not manage (override-redirect) draws its frame itself and is all of it.
+rahmen() {
+    local x y breite hoehe selbst links=0 rechts=0 oben=0 unten=0
+    read -r x y breite hoehe selbst < <(xwininfo -id "$FENSTER" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { b = $2 } /^ *Height/ { h = $2 } /Override Redirect State/ { o = $2 }
+        END { print x, y, b, h, o }')
+    [[ -n $selbst ]] || return 1
+    if [[ $selbst != yes ]]; then
+        # Missing until the window manager has framed the window.
+        IFS=', ' read -r links rechts oben unten < <(xprop -id "$FENSTER" _NET_FRAME_EXTENTS |
+            sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p') || return 1
+    fi
+    echo "$((x - links)) $((y - oben)) $((breite + links + rechts)) $((hoehe + oben + unten))" \
+        "$breite $hoehe"
+}
+
+bildschirmgroesse() { # "WIDTH HEIGHT" of the screen
+    xwininfo -root |
+        awk -F: '/^ *Width/ { b = $2 + 0 } /^ *Height/ { h = $2 + 0 } END { print b, h }'
+}
+
+# A window manager may shrink a window larger than the screen to fit (openbox does, where the
+# window's size hints let it), and its part below the shrunk edge is lost: the window must keep
+# its whole scaled size.
+im_bild() {
+    local x y breite hoehe innen_breite innen_hoehe bild_breite bild_hoehe
+    read -r x y breite hoehe innen_breite innen_hoehe < <(rahmen) || return 1
+    read -r bild_breite bild_hoehe < <(bildschirmgroesse)
+    ((innen_breite >= ENTWURF_BREITE * MASSSTAB / 100 &&
+        innen_hoehe >= ENTWURF_HOEHE * MASSSTAB / 100)) &&
+        ((x >= 0 && y >= 0 && x + breite <= bild_breite && y + hoehe <= bild_hoehe))
+}
+
+# A window taller than the screen: its top left corner, title bar included, is on the screen, as
+# far up as it goes, and it is within the screen's width.
+oben_im_bild() {
+    local x y breite bild_breite
+    read -r x y breite _ < <(rahmen) || return 1
+    read -r bild_breite _ < <(bildschirmgroesse)
+    ((x >= 0 && y == 0 && x + breite <= bild_breite))
+}
+
+oben_sichtbar() {
+    warte_bis "$FRIST" oben_im_bild || fehler "das Fenster liegt nicht oben im Bildschirm: Rahmen" \
+        "(x y Breite Höhe, Fenster darin) $(rahmen || true), Bildschirm $(bildschirmgroesse)"
+}
+
+# All of the window, its frame and the buttons at its bottom included, is on the screen. The
+# program moves it there once it knows the frame, after the window has appeared.
+ganz_sichtbar() {
+    warte_bis "$FRIST" im_bild || fehler "das Fenster ragt aus dem Bildschirm: Rahmen (x y Breite" \
+        "Höhe, Fenster darin) $(rahmen || true), Bildschirm $(bildschirmgroesse)"
 }
 
 bestanden() {
@@ -167,9 +248,13 @@ fehlerfenster_schliessen() { # WHY: what the box is expected for, for the failur
     aktivieren "$FENSTER"
 }
 
+# Where the window's content begins in its X window: at its corner where the window manager draws
+# the frame; a scenario in which Wine draws the frame itself sets it.
+INNEN_X=0
+INNEN_Y=0
 klick() { # X Y in client coordinates of the main window
     laeuft "$PROG_PID" || fehler "das Programm lief nicht mehr vor dem Klick auf $1 $2"
-    xdotool mousemove --window "$FENSTER" "$1" "$2" click 1
+    xdotool mousemove --window "$FENSTER" "$(($1 + INNEN_X))" "$(($2 + INNEN_Y))" click 1
 }
 
 # X Y TEXT: clicks the field, selects its whole text and types over it.
