@@ -27,31 +27,12 @@ constexpr const char* NichtErsetzt = "Die Datei kann nicht ersetzt werden";
 constexpr const char* OrdnerNichtAufDatentraeger =
     "Der Ordner kann nicht auf den Datenträger geschrieben werden";
 
-// A temporary file is named after its target, this and six random characters: no user names a
-// file so, and a user who finds one left by a power cut can tell what it is.
-constexpr std::string_view TemporaerZusatz = ".wird-gespeichert-";
-constexpr std::size_t ZufallsZeichen = 6;
-
 DateiErgebnis Fehlschlag(const char* schritt, int fehlernummer) {
     return {DateiStatus::Fehler, std::string(schritt) + ": " + Fehlergrund(fehlernummer)};
 }
 
 std::string Dateiname(const std::string& pfad) {
     return pfad.substr(OrdnerAus(pfad).size());
-}
-
-bool IstTemporaererName(std::string_view name, std::string_view zielName) {
-    if (!name.starts_with(zielName) ||
-        name.size() != zielName.size() + TemporaerZusatz.size() + ZufallsZeichen) {
-        return false;
-    }
-    name.remove_prefix(zielName.size());
-    if (!name.starts_with(TemporaerZusatz)) {
-        return false;
-    }
-    name.remove_prefix(TemporaerZusatz.size());
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 // Removes the temporary files that saves cut short by a kill or a power cut left beside `ziel`:
@@ -440,6 +421,20 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
         return eingesetzt;
     }
     return OrdnerSichern(ordner, angelegt);
+}
+
+bool IstTemporaererName(std::string_view name, std::string_view zielName) {
+    if (!name.starts_with(zielName) ||
+        name.size() != zielName.size() + TemporaerZusatz.size() + ZufallsZeichen) {
+        return false;
+    }
+    name.remove_prefix(zielName.size());
+    if (!name.starts_with(TemporaerZusatz)) {
+        return false;
+    }
+    name.remove_prefix(TemporaerZusatz.size());
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 } // namespace kapsolin

@@ -6,10 +6,20 @@
 #include "Datenpfad.h"
 #include "GespeicherteWerte.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kapsolin {
+
+// A temporary file is named after its target, this and six random characters: no user names a
+// file so, and a user who finds one left by a power cut can tell what it is. The PDF is written
+// through such a file too.
+inline constexpr std::string_view TemporaerZusatz = ".wird-gespeichert-";
+inline constexpr std::size_t ZufallsZeichen = 6;
+
+// Whether `name` is that of a temporary file for a target named `zielName`.
+bool IstTemporaererName(std::string_view name, std::string_view zielName);
 
 // Reads the data file at the UTF-8 path `iniPfad` into `werte`: sets each saved value whose key
 // occurs and leaves the others as they are. NichtVorhanden only when there is no file (a dangling
@@ -28,8 +38,9 @@ DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte,
 // Where no temporary file can be made beside a writable target, the target is written in place,
 // unless the file would grow past what a reader takes midway. With `ordnerAnlegen` a missing
 // folder of the file is created, for its owner only. With `erwartet`, nothing is written once the
-// file is no longer in that state (Geaendert, Geloescht); the new file is swapped in and the old one compared
-// once more, so that a change landing just before the replace is put back in place, too.
+// file is no longer in that state (Geaendert, Geloescht); the new file is swapped in and the old
+// one compared once more, so that a change landing just before the replace is put back in place,
+// too.
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
                              std::string_view heuteText, bool ordnerAnlegen = false,
                              const Dateistand* erwartet = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Dateiergebnis.h"
 #include "Dateisystem.h"
+#include "Datendatei.h"
 #include "Systemaufrufe.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view SperrZusatz = ".lock";
-constexpr std::string_view ZwischenZusatz = ".wird-gespeichert-";
-constexpr std::size_t ZwischenZeichen = 6;
 constexpr int MaxVerknuepfungen = 40;
 
 fs::path AlsPfad(const std::string& utf8) {
@@ -69,20 +68,6 @@ bool Gleich(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, fehler) || Vergleichbar(AlsText(a)) == Vergleichbar(AlsText(b));
 }
 
-bool IstZwischenname(std::string_view name, std::string_view datenName) {
-    if (name.size() != datenName.size() + ZwischenZusatz.size() + ZwischenZeichen ||
-        !name.starts_with(datenName)) {
-        return false;
-    }
-    name.remove_prefix(datenName.size());
-    if (!name.starts_with(ZwischenZusatz)) {
-        return false;
-    }
-    name.remove_prefix(ZwischenZusatz.size());
-    return std::all_of(name.begin(), name.end(),
-                       [](unsigned char zeichen) { return std::isalnum(zeichen) != 0; });
-}
-
 constexpr std::string_view IstOrdner = "Das Ziel ist ein Ordner.";
 constexpr std::string_view KeineGewoehnlicheDatei =
     "Das Ziel ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder Ähnliches; es wird "
@@ -119,8 +104,8 @@ EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendat
     }
     // A temporary file lives only while a save runs: its name is enough.
     if (Gleich(ziel.parent_path(), daten.parent_path()) &&
-        IstZwischenname(Vergleichbar(AlsText(ziel.filename())),
-                        Vergleichbar(AlsText(daten.filename())))) {
+        IstTemporaererName(Vergleichbar(AlsText(ziel.filename())),
+                           Vergleichbar(AlsText(daten.filename())))) {
         return EigeneDatei::Zwischendatei;
     }
     return EigeneDatei::Keine;
@@ -157,8 +142,9 @@ std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
         return ArtGrund(bisher.Art);
     }
 
-    std::string zwischen = ziel + std::string(ZwischenZusatz);
-    Dateideskriptor datei = TemporaereDateiAnlegen(zwischen, 6, Neurechte::WieJedeNeueDatei);
+    std::string zwischen = ziel + std::string(TemporaerZusatz);
+    Dateideskriptor datei =
+        TemporaereDateiAnlegen(zwischen, ZufallsZeichen, Neurechte::WieJedeNeueDatei);
     if (!datei.Offen()) {
         return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
     }

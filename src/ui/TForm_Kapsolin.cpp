@@ -470,13 +470,14 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 // and light follow with the save.
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
     Fensterzeile& z = ZeileNr(zeile);
-    const std::string name = z.AngezeigterName().toStdString();
+    const QString angezeigt = z.AngezeigterName();
+    const std::string name = angezeigt.toStdString();
     const kapsolin::PackungsVorrat vorrat = kapsolin::PackungsVorratLesen(name, z.Lesen().Vorrat);
     if (!vorrat.Vorrat) {
         FehlerZeigen(Text(vorrat.Fehler));
         return;
     }
-    PackungDialog dialog(z.AngezeigterName(), this);
+    PackungDialog dialog(angezeigt, this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
