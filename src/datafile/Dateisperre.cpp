@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace kapsolin {
 
@@ -66,6 +68,15 @@ bool ZurueckgelassenUebernehmen(QLockFile& sperre, const std::string& sperrPfad)
            sperre.tryLock(0);
 }
 
+// What Qt writes into its lock files, so that other starts and Qt judge a lock made here as one of
+// its own: the process, the program and the machine, and where the system tells them the machine's
+// and the boot's ids.
+QByteArray Vermerk() {
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + Programmname().toUtf8() +
+           '\n' + Rechnername().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
 // Only a regular file can be a lock. Anything else under its name is looked at, never opened: a
 // pipe would block the reading.
 bool KeinVermerk(const QString& sperrPfad) {
@@ -85,6 +96,9 @@ Dateisperre::Dateisperre(const std::string& iniPfad, bool ordnerAnlegen)
 Dateisperre::~Dateisperre() {
     if (Gesperrt()) {
         EigeneSperren().erase(SperrPfad(m_iniPfad));
+    }
+    if (m_neu.Offen()) {
+        SperrdateiEntfernen(std::move(m_neu), SperrPfad(m_iniPfad));
     }
 }
 
@@ -107,6 +121,11 @@ Sperrergebnis Dateisperre::Sperren() {
     if (KeinVermerk(QString::fromStdString(sperrPfad))) {
         return Sperrergebnis::KeinSperrvermerk;
     }
+    if (NeuAnlegen(sperrPfad)) {
+        EigeneSperren().insert(sperrPfad);
+        return Sperrergebnis::Gesperrt;
+    }
+    // There is a lock file: Qt's lock judges whether its owner lives.
     m_sperre = std::make_unique<QLockFile>(QString::fromStdString(sperrPfad));
     // The window holds the lock for hours: only a dead owner makes it stale, never its age.
     m_sperre->setStaleLockTime(0);
@@ -121,7 +140,22 @@ Sperrergebnis Dateisperre::Sperren() {
 }
 
 bool Dateisperre::Gesperrt() const {
-    return m_sperre != nullptr && m_sperre->isLocked();
+    return m_neu.Offen() || (m_sperre != nullptr && m_sperre->isLocked());
+}
+
+// Where no lock file is there, the start makes its own, without Qt's wait for the disk. One cut
+// short by a full disk is taken away again, for Qt's lock to report.
+bool Dateisperre::NeuAnlegen(const std::string& sperrPfad) {
+    Dateideskriptor datei = SperrdateiAnlegen(sperrPfad);
+    if (!datei.Offen()) {
+        return false;
+    }
+    if (!AllesSchreiben(datei.Griff(), Vermerk().toStdString())) {
+        SperrdateiEntfernen(std::move(datei), sperrPfad);
+        return false;
+    }
+    m_neu = std::move(datei);
+    return true;
 }
 
 } // namespace kapsolin

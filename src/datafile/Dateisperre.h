@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dateideskriptor.h"
+
 #include <memory>
 #include <string>
 
@@ -32,8 +34,13 @@ public:
     bool Gesperrt() const;
 
 private:
+    bool NeuAnlegen(const std::string& sperrPfad);
+
     std::string m_iniPfad;
     bool m_ordnerAnlegen;
+    // Held through a lock file made here where there was none, or through Qt's lock where one was
+    // there and its owner gone.
+    Dateideskriptor m_neu;
     std::unique_ptr<QLockFile> m_sperre;
 };
 

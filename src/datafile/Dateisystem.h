@@ -77,6 +77,16 @@ enum class Neurechte { NurBesitzer, WieJedeNeueDatei };
 Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZeichen,
                                        Neurechte rechte);
 
+// A new lock file, opened so that no other process can take it over while this one holds it:
+// locked exclusively (flock) on POSIX, shared for reading only on Windows, as Qt's own locks are.
+// Not opened when anything has that name already. Unlike Qt's, it is not flushed to the disk: a
+// lock lives only as long as the process holding it, and a lock file a power cut leaves behind
+// is judged by what it says, so the start need not wait for the disk.
+Dateideskriptor SperrdateiAnlegen(const std::string& pfad);
+
+// Removes and closes a lock file this process made.
+void SperrdateiEntfernen(Dateideskriptor datei, const std::string& pfad);
+
 // `stamm` followed by `anzahl` random letters and digits.
 std::string MitZufallszeichen(const std::string& stamm, std::size_t anzahl);
 

@@ -78,26 +78,6 @@ private:
     bool m_umbenannt = false;
 };
 
-// Writes every byte, going on after a short count; a full disk often shows only on the write
-// after one that was cut short.
-bool AllesSchreiben(Dateigriff datei, std::string_view inhalt) {
-    for (std::size_t geschrieben = 0; geschrieben < inhalt.size();) {
-        const ssize_t anzahl =
-            Aufrufe().Schreiben(datei, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
-        if (anzahl < 0 && Unterbrochen(LetzterFehler())) {
-            continue;
-        }
-        if (anzahl <= 0) {
-            if (anzahl == 0) {
-                FehlerSetzen(KeinPlatz());
-            }
-            return false;
-        }
-        geschrieben += static_cast<std::size_t>(anzahl);
-    }
-    return true;
-}
-
 bool SchreibenAb(Dateigriff datei, std::uint64_t stelle, std::string_view inhalt) {
     return Aufrufe().Positionieren(datei, stelle) == 0 && AllesSchreiben(datei, inhalt);
 }

@@ -4,8 +4,9 @@
 
 namespace kapsolin {
 
-// The machine's name as Qt writes it into its lock files, once per platform
-// (plattform/Rechnername_posix.cpp, plattform/Rechnername_win.cpp).
+// The machine's name and this program's file name as Qt writes them into its lock files, once per
+// platform (plattform/Rechnername_posix.cpp, plattform/Rechnername_win.cpp).
 QString Rechnername();
+QString Programmname();
 
 } // namespace kapsolin

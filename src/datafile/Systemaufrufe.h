@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <sys/types.h>
 
 namespace kapsolin {
@@ -52,6 +53,10 @@ Systemaufrufe EchteAufrufe();
 // The error number of the last failed call: errno on POSIX, GetLastError() on Windows.
 int LetzterFehler();
 void FehlerSetzen(int fehlernummer);
+
+// Writes every byte of `inhalt` through the current set, going on after a short count; false with
+// the error where LetzterFehler finds it (a full disk when nothing more could be written).
+bool AllesSchreiben(Dateigriff datei, std::string_view inhalt);
 
 // Closes an open file: 0, or -1 with the error where LetzterFehler finds it.
 int GriffSchliessen(Dateigriff datei);

@@ -193,6 +193,22 @@ TEST(Dateisperre, oneHolderAtATimeAndAKilledOneDoesNotBlock) {
     EXPECT_FALSE(SperreAnderswo(pfad).Gesperrt());
 }
 
+// Other starts, and older programs, judge a lock file with Qt's lock: one made here must say what
+// Qt's own lock says for this process, or a held lock could pass for a crashed program's.
+TEST(Dateisperre, saysWhatQtsOwnLockSaysForThisProcess) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    Dateisperre sperre(pfad);
+    ASSERT_EQ(sperre.Sperren(), Sperrergebnis::Gesperrt);
+    EXPECT_EQ(DateiLesen(SperrPfad(pfad)), Verbunden(VermerkDiesesProzesses(ordner)));
+
+    QLockFile qt(QString::fromStdString(SperrPfad(pfad)));
+    EXPECT_FALSE(qt.tryLock(0));
+    EXPECT_EQ(qt.error(), QLockFile::LockFailedError);
+    EXPECT_FALSE(qt.removeStaleLockFile());
+    EXPECT_TRUE(fs::exists(AusUtf8(SperrPfad(pfad))));
+}
+
 TEST(Dateisperre, endsWithItsObject) {
     const TestOrdner ordner;
     const std::string pfad = ordner.Datei("Kapsolin.ini");
@@ -284,10 +300,11 @@ TEST(Dateisperre, aMissingOrReadOnlyFolderIsNoLockAndNoObstacle) {
 }
 
 // A power cut while a lock was made leaves an empty lock file; after it several programs may
-// start at once, each finding it left behind. Exactly one of them holds the lock. The race is
+// start at once, each finding it left behind. Exactly one of them holds the lock, as when they
+// start together with no lock file there. The race is
 // narrow: it is run many times, by programs that each take the lock when told to and release it
 // again when told to.
-TEST(Dateisperre, ofProgramsStartingTogetherAfterAPowerCutOneHoldsTheLock) {
+TEST(Dateisperre, ofProgramsStartingTogetherOneHoldsTheLock) {
     constexpr int Bewerber = 4;
     constexpr int Versuche = 1000;
     // Bounds the run on a slow machine; fewer trials only make a fault less likely to show.
@@ -341,9 +358,12 @@ TEST(Dateisperre, ofProgramsStartingTogetherAfterAPowerCutOneHoldsTheLock) {
     int halter = 1;
     for (; versuch < Versuche && halter == 1 && std::chrono::steady_clock::now() < schluss;
          ++versuch) {
+        // Every other trial starts with no lock file at all, as on a first start.
         fs::remove(sperrPfad);
-        DateiSchreiben(AusUtf8(sperrPfad), "");
-        Datieren(sperrPfad, -60s);
+        if (versuch % 2 == 0) {
+            DateiSchreiben(AusUtf8(sperrPfad), "");
+            Datieren(sperrPfad, -60s);
+        }
         allenSagen(); // take the lock
         const std::string ergebnisse = antwortenLesen();
         halter = static_cast<int>(std::count(ergebnisse.begin(), ergebnisse.end(), '+'));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,22 @@ Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZei
         }
     }
     return Dateideskriptor();
+}
+
+Dateideskriptor SperrdateiAnlegen(const std::string& pfad) {
+    Dateideskriptor datei(
+        ::open(pfad.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    // Where the file system has no such locks the file still holds by what it says, as Qt's does.
+    if (datei.Offen()) {
+        ::flock(datei.Griff(), LOCK_EX | LOCK_NB);
+    }
+    return datei;
+}
+
+// Removed while still locked, it is never there unheld for another process to find.
+void SperrdateiEntfernen(Dateideskriptor datei, const std::string& pfad) {
+    DateiEntfernen(pfad);
+    datei.Schliessen();
 }
 
 bool EigenschaftenUebernehmen(Dateigriff datei, const Dateiinfo* bisher) {

@@ -239,6 +239,17 @@ Dateideskriptor TemporaereDateiAnlegen(std::string& name, std::size_t zufallsZei
     return Dateideskriptor();
 }
 
+Dateideskriptor SperrdateiAnlegen(const std::string& pfad) {
+    return Dateideskriptor(Oeffnen(pfad, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL));
+}
+
+// Not shared for deleting, the held file cannot be removed even by its holder.
+void SperrdateiEntfernen(Dateideskriptor datei, const std::string& pfad) {
+    datei.Schliessen();
+    DateiEntfernen(pfad);
+}
+
 // A new file takes the folder's rights; one that replaces a file takes its attributes (hidden,
 // archive, not indexed) and its DACL. The owner stays the saving user: only an administrator may
 // give a file to someone else. A DACL that cannot be kept refuses the save, lest the new file be

@@ -1,5 +1,7 @@
 #include "Rechnername.h"
 
+#include <QFileInfo>
+#include <string>
 #include <windows.h>
 
 namespace kapsolin {
@@ -9,6 +11,18 @@ QString Rechnername() {
     wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD laenge = MAX_COMPUTERNAME_LENGTH + 1;
     return GetComputerNameW(name, &laenge) ? QString::fromWCharArray(name, laenge) : QString();
+}
+
+QString Programmname() {
+    std::wstring pfad(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD laenge =
+            GetModuleFileNameW(nullptr, pfad.data(), static_cast<DWORD>(pfad.size()));
+        if (laenge < pfad.size()) {
+            return QFileInfo(QString::fromWCharArray(pfad.data(), laenge)).fileName();
+        }
+        pfad.resize(pfad.size() * 2);
+    }
 }
 
 } // namespace kapsolin
