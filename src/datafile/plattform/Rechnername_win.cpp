@@ -13,13 +13,14 @@ QString Rechnername() {
     return GetComputerNameW(name, &laenge) ? QString::fromWCharArray(name, laenge) : QString();
 }
 
+// Without its extension, as Qt writes it.
 QString Programmname() {
     std::wstring pfad(MAX_PATH, L'\0');
     for (;;) {
         const DWORD laenge =
             GetModuleFileNameW(nullptr, pfad.data(), static_cast<DWORD>(pfad.size()));
         if (laenge < pfad.size()) {
-            return QFileInfo(QString::fromWCharArray(pfad.data(), laenge)).fileName();
+            return QFileInfo(QString::fromWCharArray(pfad.data(), laenge)).completeBaseName();
         }
         pfad.resize(pfad.size() * 2);
     }
