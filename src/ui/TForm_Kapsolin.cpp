@@ -138,8 +138,7 @@ bool TForm_Kapsolin::AlleinOeffnen() {
         return false;
     case kapsolin::Sperrergebnis::KeinSperrvermerk:
         FehlerboxZeigen(nullptr, "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.\r\n" +
-                                     QDir::toNativeSeparators(QString::fromStdString(
-                                         kapsolin::SperrPfad(m_sitzung.IniPfad()))));
+                                     QDir::toNativeSeparators(Text(m_sitzung.Sperrdatei())));
         return false;
     default:
         return true;
