@@ -16,10 +16,7 @@ AnfangsanzeigeErgebnis Anfangsanzeige(const GespeicherteWerte& werte, Datumswert
         gewaehlteDosen[i] = Dosisliste[static_cast<std::size_t>(position)];
     }
     ergebnis.Auswertung = Auswertung(werte.LetztesDatum, heute, 0.0, gewaehlteDosen);
-    for (std::size_t i = 0; i < AnzahlZeilen; ++i) {
-        ergebnis.Zeilen[i] =
-            VorratAnpassen(werte.Zeilen[i], ergebnis.Auswertung.TageVergangen, heute);
-    }
+    ergebnis.Zeilen = VorraeteAnpassen(werte.Zeilen, ergebnis.Auswertung.TageVergangen, heute);
     return ergebnis;
 }
 

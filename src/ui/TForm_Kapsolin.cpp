@@ -564,20 +564,14 @@ void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergeb
 }
 
 void TForm_Kapsolin::VorratAnpassen() {
-    std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen> anzeigen;
-    for (std::size_t i = 0; i < anzeigen.size(); ++i) {
-        anzeigen[i] = kapsolin::VorratAnpassen(m_werte.Zeilen[i], m_TageVergangen, m_Heute);
-    }
-    ZeilenZeigen(anzeigen);
+    ZeilenZeigen(kapsolin::VorraeteAnpassen(m_werte.Zeilen, m_TageVergangen, m_Heute));
 }
 
 // The stock update replaces the saved stock of every named row, then the rows show it.
 void TForm_Kapsolin::ZeilenZeigen(
     const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen) {
+    kapsolin::VorraeteUebernehmen(m_werte.Zeilen, anzeigen);
     for (std::size_t i = 0; i < anzeigen.size(); ++i) {
-        if (anzeigen[i].Gefuellt) {
-            m_werte.Zeilen[i].Vorrat = anzeigen[i].Vorrat;
-        }
         m_zeilen[i].AnzeigeZeigen(anzeigen[i]);
     }
 }
