@@ -2,6 +2,7 @@
 
 #include "Dosis.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -17,6 +18,10 @@ AnfangsanzeigeErgebnis Anfangsanzeige(const GespeicherteWerte& werte, Datumswert
     }
     ergebnis.Auswertung = Auswertung(werte.LetztesDatum, heute, 0.0, gewaehlteDosen);
     ergebnis.Zeilen = VorraeteAnpassen(werte.Zeilen, ergebnis.Auswertung.TageVergangen, heute);
+    ergebnis.VorraeteNichtAngepasst =
+        !ergebnis.Auswertung.SpeicherdatumBekannt &&
+        std::any_of(werte.Zeilen.begin(), werte.Zeilen.end(),
+                    [](const GespeicherteZeile& zeile) { return !zeile.Medikament.empty(); });
     return ergebnis;
 }
 

@@ -234,13 +234,9 @@ void TForm_Kapsolin::DateiAnzeigen() {
         m_zeilen[i].WerteZeigen(m_werte.Zeilen[i], anfang.DosisPositionen[i]);
     }
     Beschriften(m_ui->Label_Altdatum, Text(kapsolin::AnzeigeText(m_werte.LetztesDatum)));
-    const kapsolin::AuswertungsErgebnis& auswertung = anfang.Auswertung;
-    AuswertungZeigen(auswertung);
+    AuswertungZeigen(anfang.Auswertung);
     ZeilenZeigen(anfang.Zeilen);
-    const bool zeileGefuellt =
-        std::any_of(m_werte.Zeilen.begin(), m_werte.Zeilen.end(),
-                    [](const kapsolin::GespeicherteZeile& z) { return !z.Medikament.empty(); });
-    if (!auswertung.SpeicherdatumBekannt && zeileGefuellt) {
+    if (anfang.VorraeteNichtAngepasst) {
         FehlerZeigen("Kein gültiges Speicherdatum in Kapsolin.ini\r\n"
                      "Die Vorräte wurden nicht angepasst.");
     }
