@@ -95,10 +95,9 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     m_hinweisLinks = m_ui->Label_Speichermitteilung->x();
     MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
-    auto* einzeilig = new EinzeiligPruefer(this);
-    m_zeilen.reserve(kapsolin::AnzahlZeilen);
+    m_zeilen.emplace(this, new EinzeiligPruefer(this));
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Fensterzeile& zeile = m_zeilen.emplace_back(this, i, einzeilig);
+        const Fensterzeile& zeile = m_zeilen->Nr(i);
         zeile.Name()->installEventFilter(this);
         zeile.Vorrat()->installEventFilter(this);
         connect(zeile.Vorrat(), &QWidget::customContextMenuRequested, this,
@@ -176,9 +175,9 @@ void TForm_Kapsolin::EinmalStarten() {
 bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-            if (objekt == ZeileNr(i).Name()) {
+            if (objekt == m_zeilen->Nr(i).Name()) {
                 Abgesichert([this, i] { Edit_MEnter(i); });
-            } else if (objekt == ZeileNr(i).Vorrat()) {
+            } else if (objekt == m_zeilen->Nr(i).Vorrat()) {
                 Abgesichert([this, i] { Edit_VorratEnter(i); });
             }
         }
@@ -230,9 +229,7 @@ void TForm_Kapsolin::DateiAnzeigen() {
 
     m_dateiwerte = m_werte;
     const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(m_werte, m_Heute);
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        m_zeilen[i].WerteZeigen(m_werte.Zeilen[i], anfang.DosisPositionen[i]);
-    }
+    m_zeilen->WerteZeigen(m_werte.Zeilen, anfang.DosisPositionen);
     Beschriften(m_ui->Label_Altdatum, Text(kapsolin::AnzeigeText(m_werte.LetztesDatum)));
     AuswertungZeigen(anfang.Auswertung);
     ZeilenZeigen(anfang.Zeilen);
@@ -256,9 +253,7 @@ void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
 // and the message line says why. "OK" still ends the program.
 void TForm_Kapsolin::LesefehlerAnzeigen() {
     // No light: green would read as "all fine" for a list nobody could read.
-    for (Fensterzeile& zeile : m_zeilen) {
-        zeile.Sperren();
-    }
+    m_zeilen->Sperren();
     m_ui->Shape11->FuellfarbeSetzen(Ampelfarbe::clDefault);
     for (QPushButton* knopf : {m_ui->Button_hoch, m_ui->Button_runter, m_ui->Button_Bearbeiten}) {
         knopf->setEnabled(false);
@@ -287,9 +282,7 @@ void TForm_Kapsolin::BearbeitenBeginnen() {
 
 // The look of edit mode, with the twenty fields writable, or of view mode.
 void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
-    for (Fensterzeile& zeile : m_zeilen) {
-        zeile.Schreibschuetzen(!bearbeiten);
-    }
+    m_zeilen->Schreibschuetzen(!bearbeiten);
     m_ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
     const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, farbe);
@@ -311,7 +304,7 @@ void TForm_Kapsolin::Speichern() {
         return;
     }
     kapsolin::GespeicherteWerte neu = m_werte;
-    neu.Zeilen = BildschirmZeilen();
+    neu.Zeilen = m_zeilen->Lesen();
     kapsolin::DateiErgebnis gespeichert = m_sitzung.Speichern(neu, m_HeuteText, false);
     const bool geloescht = gespeichert.Status == kapsolin::DateiStatus::Geloescht;
     if (gespeichert.Status == kapsolin::DateiStatus::Geaendert || geloescht) {
@@ -358,12 +351,7 @@ void TForm_Kapsolin::NeuLaden() {
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen = BildschirmZeilen();
-    // The box names each medication as its field shows it; an empty name stays empty.
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        zeilen[i].Medikament = m_zeilen[i].AngezeigterName().toStdString();
-    }
-    const std::string fehler = kapsolin::Eingabefehler(zeilen);
+    const std::string fehler = kapsolin::Eingabefehler(m_zeilen->AngezeigtLesen());
     if (fehler.empty()) {
         return true;
     }
@@ -405,14 +393,14 @@ void TForm_Kapsolin::ZeileVerschieben(int richtung) {
     if (k < 1 || k > kapsolin::AnzahlZeilen || j < 1 || j > kapsolin::AnzahlZeilen) {
         return;
     }
-    if (!ZeileNr(k).Benannt()) {
+    if (!m_zeilen->Nr(k).Benannt()) {
         return;
     }
-    const Fensterzeile::Inhalt zeileK = ZeileNr(k).InhaltLesen();
-    const Fensterzeile::Inhalt zeileJ = ZeileNr(j).InhaltLesen();
-    ZeileNr(j).InhaltSetzen(zeileK);
-    ZeileNr(k).InhaltSetzen(zeileJ);
-    QLineEdit* name = ZeileNr(j).Name();
+    const Fensterzeile::Inhalt zeileK = m_zeilen->Nr(k).InhaltLesen();
+    const Fensterzeile::Inhalt zeileJ = m_zeilen->Nr(j).InhaltLesen();
+    m_zeilen->Nr(j).InhaltSetzen(zeileK);
+    m_zeilen->Nr(k).InhaltSetzen(zeileJ);
+    QLineEdit* name = m_zeilen->Nr(j).Name();
     name->setFocus(Qt::OtherFocusReason);
     name->deselect();
 }
@@ -428,15 +416,13 @@ void TForm_Kapsolin::Edit_VorratEnter(int zeile) {
 void TForm_Kapsolin::ZeileMarkieren(int zeile) {
     m_AktuelleZeile = zeile;
     Einfaerben(m_ui->Panel_HochRunter, QPalette::Window, Ampelfarbe::clYellow);
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        ZeileNr(i).Markieren(i == zeile);
-    }
+    m_zeilen->Markieren(zeile);
 }
 
 // Only the user's pick of another dose in view mode switches to edit mode; the program's own
 // selections always match the saved dose or happen in edit mode.
 void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
-    const std::string gewaehlt = ZeileNr(zeile).GewaehlteDosis();
+    const std::string gewaehlt = m_zeilen->Nr(zeile).GewaehlteDosis();
     if (gewaehlt == m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
         gewaehlt == kapsolin::DosisWaehlen) {
         return;
@@ -446,10 +432,10 @@ void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
 
 // The field's own menu, with "Packung hinzufügen…" on top where the row has a name.
 void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
-    QLineEdit* feld = ZeileNr(zeile).Vorrat();
+    QLineEdit* feld = m_zeilen->Nr(zeile).Vorrat();
     const std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
     QAction* packung = nullptr;
-    if (ZeileNr(zeile).Benannt()) {
+    if (m_zeilen->Nr(zeile).Benannt()) {
         QAction* erster = menue->actions().value(0);
         packung = new QAction("Packung hinzufügen…", menue.get());
         menue->insertAction(erster, packung);
@@ -464,7 +450,7 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 // Adds a bought pack to the stock as shown and enters edit mode as a dose pick does; days, date
 // and light follow with the save.
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
-    Fensterzeile& z = ZeileNr(zeile);
+    Fensterzeile& z = m_zeilen->Nr(zeile);
     const QString angezeigt = z.AngezeigterName();
     const std::string name = angezeigt.toStdString();
     const kapsolin::PackungsVorrat vorrat = kapsolin::PackungsVorratLesen(name, z.Lesen().Vorrat);
@@ -529,7 +515,7 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
 kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
     const bool ungespeichert = Ungespeichert();
     kapsolin::GespeicherteWerte bildschirm = m_dateiwerte;
-    bildschirm.Zeilen = BildschirmZeilen();
+    bildschirm.Zeilen = m_zeilen->Lesen();
     kapsolin::Vorratsliste liste =
         ungespeichert ? kapsolin::VorratslisteFuer(bildschirm, 0, m_Heute)
                       : kapsolin::VorratslisteFuer(m_dateiwerte, m_TageVergangen, m_Heute);
@@ -540,15 +526,12 @@ kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
 // Whether the screen differs from what it shows for the saved values: an edited field, another
 // dose, a moved row.
 bool TForm_Kapsolin::Ungespeichert() const {
-    return kapsolin::ZeilenGeaendert(BildschirmZeilen(), m_werte.Zeilen);
+    return kapsolin::ZeilenGeaendert(m_zeilen->Lesen(), m_werte.Zeilen);
 }
 
 void TForm_Kapsolin::Auswertung() {
-    std::array<std::string, kapsolin::AnzahlZeilen> dosen;
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        dosen[i] = m_zeilen[i].GewaehlteDosis();
-    }
-    AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum, dosen));
+    AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum,
+                                          m_zeilen->GewaehlteDosen()));
 }
 
 void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis) {
@@ -567,18 +550,7 @@ void TForm_Kapsolin::VorratAnpassen() {
 void TForm_Kapsolin::ZeilenZeigen(
     const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen) {
     kapsolin::VorraeteUebernehmen(m_werte.Zeilen, anzeigen);
-    for (std::size_t i = 0; i < anzeigen.size(); ++i) {
-        m_zeilen[i].AnzeigeZeigen(anzeigen[i]);
-    }
-}
-
-std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>
-TForm_Kapsolin::BildschirmZeilen() const {
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        zeilen[i] = m_zeilen[i].Lesen();
-    }
-    return zeilen;
+    m_zeilen->AnzeigenZeigen(anzeigen);
 }
 
 void TForm_Kapsolin::FehlerZeigen(const QString& text) {

@@ -4,7 +4,7 @@
 #include "Auswertung.h"
 #include "Datum.h"
 #include "Druckwege.h"
-#include "Fensterzeile.h"
+#include "Fensterzeilen.h"
 #include "GespeicherteWerte.h"
 #include "VorratAnpassen.h"
 
@@ -13,8 +13,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 class QAction;
 
@@ -82,15 +82,13 @@ private:
     void VorratAnpassen();
     void ZeilenZeigen(const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen);
 
-    // Rows are numbered 1 to 10, as the window names their controls.
-    Fensterzeile& ZeileNr(int zeile) { return m_zeilen[static_cast<std::size_t>(zeile - 1)]; }
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> BildschirmZeilen() const;
     void FehlerZeigen(const QString& text);
     // Runs a handler so that nothing it throws escapes into the event loop.
     void Abgesichert(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::TForm_Kapsolin> m_ui;
-    std::vector<Fensterzeile> m_zeilen;
+    // Found once the window description is set up.
+    std::optional<Fensterzeilen> m_zeilen;
     kapsolin::Uhr m_uhr;
     kapsolin::Datensitzung& m_sitzung;
     Druckwege m_druckwege;
