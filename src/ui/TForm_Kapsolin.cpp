@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -42,8 +41,6 @@ constexpr QPoint Entwurfsstelle(350, 250);
 // Room for the frame a window manager adds, which is known only once the window is shown: a title
 // bar and borders as wide as Windows draws them at 150 %.
 constexpr QSize Rahmenzuschlag(16, 40);
-// The window's margin right of its widest controls.
-constexpr int Rand = 16;
 
 const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
@@ -92,8 +89,8 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
           std::pair{m_ui->Label_Vergangen, m_ui->Label_Tage}}) {
         NebenBeschriftungRuecken(beschriftung, wert);
     }
-    m_hinweisLinks = m_ui->Label_Speichermitteilung->x();
-    MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
+    m_mitteilung.emplace(m_ui->Label_Mitteilung, m_ui->Label_Speichermitteilung);
+    m_mitteilung->Setzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
     m_zeilen.emplace(this, new EinzeiligPruefer(this));
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
@@ -242,7 +239,7 @@ void TForm_Kapsolin::DateiAnzeigen() {
 
 void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
     BearbeitenBeginnen();
-    MitteilungSetzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
+    m_mitteilung->Setzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_Bearbeitungsmodus = true;
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
@@ -258,7 +255,7 @@ void TForm_Kapsolin::LesefehlerAnzeigen() {
     for (QPushButton* knopf : {m_ui->Button_hoch, m_ui->Button_runter, m_ui->Button_Bearbeiten}) {
         knopf->setEnabled(false);
     }
-    MitteilungSetzen(HinweisLesefehler, Ampelfarbe::clRed);
+    m_mitteilung->Setzen(HinweisLesefehler, Ampelfarbe::clRed);
     // Without a saving date there is no day to save on.
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_ui->Button_Ende->setFocus();
@@ -286,7 +283,7 @@ void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
     m_ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
     const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, farbe);
-    MitteilungSetzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
+    m_mitteilung->Setzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
     m_Bearbeitungsmodus = bearbeiten;
 }
 
@@ -357,18 +354,6 @@ bool TForm_Kapsolin::Fehlerkontrolle() {
     }
     FehlerZeigen(Text(fehler));
     return false;
-}
-
-// The font here runs a little wider than the one the layout was drawn for: a long message pushes
-// the save hint to its right instead of running under it.
-void TForm_Kapsolin::MitteilungSetzen(const QString& text, Ampelfarbe farbe) {
-    Beschriften(m_ui->Label_Mitteilung, text);
-    Einfaerben(m_ui->Label_Mitteilung, QPalette::WindowText, farbe);
-    constexpr int Abstand = 8;
-    QLabel* hinweis = m_ui->Label_Speichermitteilung;
-    hinweis->move(
-        std::max(m_hinweisLinks, m_ui->Label_Mitteilung->geometry().right() + 1 + Abstand),
-        hinweis->y());
 }
 
 // Ends without saving or asking: what was typed and not saved is dropped.
@@ -502,11 +487,8 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
         FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + pdf.Grund);
     } else if (!pdf.Pfad.isEmpty()) {
         // Until the next change of mode, the message line says where the PDF went.
-        const QString text = "Vorratsliste gespeichert: " + QDir::toNativeSeparators(pdf.Pfad);
-        const int breite = width() - m_ui->Label_Mitteilung->x() - Rand;
-        MitteilungSetzen(
-            m_ui->Label_Mitteilung->fontMetrics().elidedText(text, Qt::ElideMiddle, breite),
-            m_Bearbeitungsmodus ? Ampelfarbe::clGreen : Ampelfarbe::clDefault);
+        m_mitteilung->GekuerztSetzen(pdf.Mitteilung(), m_Bearbeitungsmodus ? Ampelfarbe::clGreen
+                                                                           : Ampelfarbe::clDefault);
     }
 }
 

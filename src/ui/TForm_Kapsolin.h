@@ -6,6 +6,7 @@
 #include "Druckwege.h"
 #include "Fensterzeilen.h"
 #include "GespeicherteWerte.h"
+#include "Mitteilungszeile.h"
 #include "VorratAnpassen.h"
 
 #include <QString>
@@ -61,7 +62,6 @@ private:
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
     bool Fehlerkontrolle();
-    void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();
     void Button_hochClick();
     void Button_runterClick();
@@ -89,12 +89,12 @@ private:
     std::unique_ptr<Ui::TForm_Kapsolin> m_ui;
     // Found once the window description is set up.
     std::optional<Fensterzeilen> m_zeilen;
+    std::optional<Mitteilungszeile> m_mitteilung;
     kapsolin::Uhr m_uhr;
     kapsolin::Datensitzung& m_sitzung;
     Druckwege m_druckwege;
     QAction* m_vorratslisteDrucken = nullptr;
     bool m_gestartet = false;
-    int m_hinweisLinks = 0;
 
     kapsolin::GespeicherteWerte m_werte;
     // The values as the file holds them, before the stock update of the days since saving.
