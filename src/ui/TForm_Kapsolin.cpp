@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <exception>
 #include <utility>
@@ -38,9 +37,6 @@ namespace {
 
 // The window's place in the design, kept where the whole window fits on the screen.
 constexpr QPoint Entwurfsstelle(350, 250);
-// Room for the frame a window manager adds, which is known only once the window is shown: a title
-// bar and borders as wide as Windows draws them at 150 %.
-constexpr QSize Rahmenzuschlag(16, 40);
 
 const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
@@ -80,7 +76,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here, on the screen.
-    move(SichtbareStelle(Entwurfsstelle, size() + Rahmenzuschlag, screen()->availableGeometry()));
+    FensterHinstellen(this, Entwurfsstelle);
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
@@ -163,9 +159,7 @@ void TForm_Kapsolin::EinmalStarten() {
     }
     m_gestartet = true;
     // Only once the window is shown is the frame known that the window manager puts around it.
-    const QRect rahmen = frameGeometry();
-    move(pos() + SichtbareStelle(rahmen.topLeft(), rahmen.size(), screen()->availableGeometry()) -
-         rahmen.topLeft());
+    FensterEinpassen(this);
     Abgesichert([this] { FormActivate(); });
 }
 
