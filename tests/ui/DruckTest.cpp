@@ -280,7 +280,8 @@ TEST_F(DruckTest, aLongPdfPathIsShortenedInTheMiddleToEndBeforeTheWindowsMargin)
         << text.toStdString();
     EXPECT_TRUE(text.contains("…")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("/Liste.pdf")) << text.toStdString();
-    EXPECT_LE(mitteilung->geometry().right() + 1, m_fenster->width() - 16);
+    EXPECT_LE(mitteilung->x() + mitteilung->fontMetrics().horizontalAdvance(text),
+              m_fenster->width() - 16);
 }
 
 TEST_F(DruckTest, whatCannotBePrintedOrWrittenIsSaidInAFehlerBox_theDataFileStays) {
