@@ -18,7 +18,6 @@
 #include "Vorratsliste.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
-#include "ZeilenGeaendert.h"
 #include "ui_TForm_Kapsolin.h"
 
 #include <QAction>
@@ -486,23 +485,9 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
     }
 }
 
-// The list shows what the window shows. With edits, every row shows what a save today would:
-// the model's figures for the values on the screen, none of them elapsed.
 kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
-    const bool ungespeichert = Ungespeichert();
-    kapsolin::GespeicherteWerte bildschirm = m_dateiwerte;
-    bildschirm.Zeilen = m_zeilen->Lesen();
-    kapsolin::Vorratsliste liste =
-        ungespeichert ? kapsolin::VorratslisteFuer(bildschirm, 0, m_Heute)
-                      : kapsolin::VorratslisteFuer(m_dateiwerte, m_TageVergangen, m_Heute);
-    liste.Ungespeichert = ungespeichert;
-    return liste;
-}
-
-// Whether the screen differs from what it shows for the saved values: an edited field, another
-// dose, a moved row.
-bool TForm_Kapsolin::Ungespeichert() const {
-    return kapsolin::ZeilenGeaendert(m_zeilen->Lesen(), m_werte.Zeilen);
+    return kapsolin::VorratslisteDesFensters(m_dateiwerte, m_TageVergangen, m_werte.Zeilen,
+                                             m_zeilen->Lesen(), m_Heute);
 }
 
 void TForm_Kapsolin::Auswertung() {

@@ -76,7 +76,6 @@ private:
     void VorratslisteDrucken();
     void VorratslisteAlsPdfSpeichern();
     kapsolin::Vorratsliste VorratslisteDesFensters() const;
-    bool Ungespeichert() const;
     void Auswertung();
     void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();
