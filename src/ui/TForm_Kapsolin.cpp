@@ -1,5 +1,6 @@
 #include "TForm_Kapsolin.h"
 
+#include "Ampelfarbe.h"
 #include "Anfangsanzeige.h"
 #include "Barrierefreiheit.h"
 #include "Beschriftung.h"

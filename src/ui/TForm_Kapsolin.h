@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Ampelfarbe.h"
 #include "Auswertung.h"
 #include "Datum.h"
 #include "Druckwege.h"
