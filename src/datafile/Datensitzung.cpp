@@ -15,6 +15,10 @@ Sperrergebnis Datensitzung::Sperren() {
     return m_sperre.Sperren();
 }
 
+std::string Datensitzung::Sperrdatei() const {
+    return SperrPfad(m_iniPfad);
+}
+
 DateiErgebnis Datensitzung::Laden(GespeicherteWerte& werte) {
     const DateiErgebnis geladen = DatenLaden(m_iniPfad, werte, &m_stand);
     m_lesefehler = !geladen.Erledigt() && geladen.Status != DateiStatus::NichtVorhanden;

@@ -24,6 +24,8 @@ public:
 
     // Takes the lock.
     Sperrergebnis Sperren();
+    // The lock file's path, for a box that asks the user to remove what stands there.
+    std::string Sperrdatei() const;
 
     // Reads the file into `werte` and keeps what was read for the next save to compare with.
     // Anything but a missing file that cannot be read makes this a session that never saves.

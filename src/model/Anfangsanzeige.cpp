@@ -2,6 +2,7 @@
 
 #include "Dosis.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -16,10 +17,11 @@ AnfangsanzeigeErgebnis Anfangsanzeige(const GespeicherteWerte& werte, Datumswert
         gewaehlteDosen[i] = Dosisliste[static_cast<std::size_t>(position)];
     }
     ergebnis.Auswertung = Auswertung(werte.LetztesDatum, heute, 0.0, gewaehlteDosen);
-    for (std::size_t i = 0; i < AnzahlZeilen; ++i) {
-        ergebnis.Zeilen[i] =
-            VorratAnpassen(werte.Zeilen[i], ergebnis.Auswertung.TageVergangen, heute);
-    }
+    ergebnis.Zeilen = VorraeteAnpassen(werte.Zeilen, ergebnis.Auswertung.TageVergangen, heute);
+    ergebnis.VorraeteNichtAngepasst =
+        !ergebnis.Auswertung.SpeicherdatumBekannt &&
+        std::any_of(werte.Zeilen.begin(), werte.Zeilen.end(),
+                    [](const GespeicherteZeile& zeile) { return !zeile.Medikament.empty(); });
     return ergebnis;
 }
 

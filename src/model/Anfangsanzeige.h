@@ -15,6 +15,8 @@ struct AnfangsanzeigeErgebnis {
     std::array<int, AnzahlZeilen> DosisPositionen;
     AuswertungsErgebnis Auswertung;
     std::array<ZeilenAnzeige, AnzahlZeilen> Zeilen;
+    // Named rows kept their saved stock because there is no valid saving date to count from.
+    bool VorraeteNichtAngepasst;
 
     bool operator==(const AnfangsanzeigeErgebnis&) const = default;
 };

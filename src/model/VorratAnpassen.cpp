@@ -3,6 +3,8 @@
 #include "Dosis.h"
 #include "Vorratsrechnung.h"
 
+#include <cstddef>
+
 namespace kapsolin {
 
 namespace {
@@ -35,6 +37,25 @@ ZeilenAnzeige VorratAnpassen(const GespeicherteZeile& zeile, std::int32_t tageVe
             .Datum = DatumText(TageAddieren(heute, reichweite)),
             .Farbe = AmpelfarbeFuer(reichweite),
             .TageZahl = reichweite};
+}
+
+std::array<ZeilenAnzeige, AnzahlZeilen>
+VorraeteAnpassen(const std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
+                 std::int32_t tageVergangen, Datumswert heute) {
+    std::array<ZeilenAnzeige, AnzahlZeilen> anzeigen;
+    for (std::size_t i = 0; i < AnzahlZeilen; ++i) {
+        anzeigen[i] = VorratAnpassen(zeilen[i], tageVergangen, heute);
+    }
+    return anzeigen;
+}
+
+void VorraeteUebernehmen(std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
+                         const std::array<ZeilenAnzeige, AnzahlZeilen>& anzeigen) {
+    for (std::size_t i = 0; i < AnzahlZeilen; ++i) {
+        if (anzeigen[i].Gefuellt) {
+            zeilen[i].Vorrat = anzeigen[i].Vorrat;
+        }
+    }
 }
 
 } // namespace kapsolin

@@ -4,6 +4,7 @@
 #include "Datum.h"
 #include "GespeicherteWerte.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,5 +27,15 @@ struct ZeilenAnzeige {
 // stock keeps its 32 bits; the days and the run-out date are counted wide enough never to wrap.
 ZeilenAnzeige VorratAnpassen(const GespeicherteZeile& zeile, std::int32_t tageVergangen,
                              Datumswert heute);
+
+// The stock update of the ten rows.
+std::array<ZeilenAnzeige, AnzahlZeilen>
+VorraeteAnpassen(const std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
+                 std::int32_t tageVergangen, Datumswert heute);
+
+// The updated stock becomes the saved stock of every named row; a row without a name keeps the
+// stock text it has, as its field keeps showing it.
+void VorraeteUebernehmen(std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
+                         const std::array<ZeilenAnzeige, AnzahlZeilen>& anzeigen);
 
 } // namespace kapsolin

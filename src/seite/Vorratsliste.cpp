@@ -5,6 +5,7 @@
 #include "VorratAnpassen.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
+#include "ZeilenGeaendert.h"
 
 namespace kapsolin {
 
@@ -54,6 +55,21 @@ Vorratsliste VorratslisteFuer(const GespeicherteWerte& werte, std::int32_t tageV
              .Datum = anzeige.Datum,
              .Licht = anzeige.Farbe});
     }
+    return liste;
+}
+
+Vorratsliste VorratslisteDesFensters(const GespeicherteWerte& dateiwerte,
+                                     std::int32_t tageVergangen,
+                                     const std::array<GespeicherteZeile, AnzahlZeilen>& gezeigt,
+                                     const std::array<GespeicherteZeile, AnzahlZeilen>& bildschirm,
+                                     Datumswert heute) {
+    if (!ZeilenGeaendert(bildschirm, gezeigt)) {
+        return VorratslisteFuer(dateiwerte, tageVergangen, heute);
+    }
+    GespeicherteWerte bearbeitet = dateiwerte;
+    bearbeitet.Zeilen = bildschirm;
+    Vorratsliste liste = VorratslisteFuer(bearbeitet, 0, heute);
+    liste.Ungespeichert = true;
     return liste;
 }
 

@@ -4,6 +4,7 @@
 #include "Datum.h"
 #include "GespeicherteWerte.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,16 @@ struct Vorratsliste {
 // them. Ungespeichert is false: only the window knows.
 Vorratsliste VorratslisteFuer(const GespeicherteWerte& werte, std::int32_t tageVergangen,
                               Datumswert heute);
+
+// The list shows what the window shows. The window showed `gezeigt`, the file's `dateiwerte` with
+// the stock brought up to date by `tageVergangen` days; the screen now holds `bildschirm`. Where
+// these differ (an edited field, another dose, a moved row) every row shows what a save today
+// would: the figures for the rows on the screen, none of them elapsed, and the list is unsaved.
+Vorratsliste VorratslisteDesFensters(const GespeicherteWerte& dateiwerte,
+                                     std::int32_t tageVergangen,
+                                     const std::array<GespeicherteZeile, AnzahlZeilen>& gezeigt,
+                                     const std::array<GespeicherteZeile, AnzahlZeilen>& bildschirm,
+                                     Datumswert heute);
 
 // The lines under the page's reorder heading: one per red or yellow row with the tablets missing
 // for NachbestellTage more days, in row order, or the one line that says nothing is missing.

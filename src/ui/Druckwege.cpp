@@ -111,6 +111,10 @@ Druckwege::PdfErgebnis Druckwege::PdfSpeichern(QWidget* eltern, const kapsolin::
     return {pfad, {}};
 }
 
+QString Druckwege::PdfErgebnis::Mitteilung() const {
+    return QStringLiteral("Vorratsliste gespeichert: ") + QDir::toNativeSeparators(Pfad);
+}
+
 Druckwege SystemDruckwege() {
     return {SystemDrucken, PdfDateiErfragen};
 }

@@ -26,6 +26,9 @@ struct Druckwege {
     struct PdfErgebnis {
         QString Pfad;  // where the PDF was written; empty when cancelled or failed
         QString Grund; // why it was not written; empty when written or cancelled
+
+        // What the message line says once the PDF is written: where it went.
+        QString Mitteilung() const;
     };
     // Asks where the list's PDF goes, proposing a file named for `heute` in the documents folder
     // (the home folder where there is none), and writes it there.

@@ -1,5 +1,6 @@
 #include "TForm_Kapsolin.h"
 
+#include "Ampelfarbe.h"
 #include "Anfangsanzeige.h"
 #include "Barrierefreiheit.h"
 #include "Beschriftung.h"
@@ -18,7 +19,6 @@
 #include "Vorratsliste.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
-#include "ZeilenGeaendert.h"
 #include "ui_TForm_Kapsolin.h"
 
 #include <QAction>
@@ -27,9 +27,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -39,11 +37,6 @@ namespace {
 
 // The window's place in the design, kept where the whole window fits on the screen.
 constexpr QPoint Entwurfsstelle(350, 250);
-// Room for the frame a window manager adds, which is known only once the window is shown: a title
-// bar and borders as wide as Windows draws them at 150 %.
-constexpr QSize Rahmenzuschlag(16, 40);
-// The window's margin right of its widest controls.
-constexpr int Rand = 16;
 
 const char* const HinweisAnsicht = "zum Ändern den Bearbeiten-Button drücken";
 const char* const HinweisBearbeiten = "nach Änderung der Daten Speichern drücken";
@@ -83,7 +76,7 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here, on the screen.
-    move(SichtbareStelle(Entwurfsstelle, size() + Rahmenzuschlag, screen()->availableGeometry()));
+    FensterHinstellen(this, Entwurfsstelle);
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
@@ -92,13 +85,12 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
           std::pair{m_ui->Label_Vergangen, m_ui->Label_Tage}}) {
         NebenBeschriftungRuecken(beschriftung, wert);
     }
-    m_hinweisLinks = m_ui->Label_Speichermitteilung->x();
-    MitteilungSetzen(HinweisAnsicht, Ampelfarbe::clDefault);
+    m_mitteilung.emplace(m_ui->Label_Mitteilung, m_ui->Label_Speichermitteilung);
+    m_mitteilung->Setzen(HinweisAnsicht, Ampelfarbe::clDefault);
 
-    auto* einzeilig = new EinzeiligPruefer(this);
-    m_zeilen.reserve(kapsolin::AnzahlZeilen);
+    m_zeilen.emplace(this, new EinzeiligPruefer(this));
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        const Fensterzeile& zeile = m_zeilen.emplace_back(this, i, einzeilig);
+        const Fensterzeile& zeile = m_zeilen->Nr(i);
         zeile.Name()->installEventFilter(this);
         zeile.Vorrat()->installEventFilter(this);
         connect(zeile.Vorrat(), &QWidget::customContextMenuRequested, this,
@@ -138,8 +130,7 @@ bool TForm_Kapsolin::AlleinOeffnen() {
         return false;
     case kapsolin::Sperrergebnis::KeinSperrvermerk:
         FehlerboxZeigen(nullptr, "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.\r\n" +
-                                     QDir::toNativeSeparators(QString::fromStdString(
-                                         kapsolin::SperrPfad(m_sitzung.IniPfad()))));
+                                     QDir::toNativeSeparators(Text(m_sitzung.Sperrdatei())));
         return false;
     default:
         return true;
@@ -168,18 +159,16 @@ void TForm_Kapsolin::EinmalStarten() {
     }
     m_gestartet = true;
     // Only once the window is shown is the frame known that the window manager puts around it.
-    const QRect rahmen = frameGeometry();
-    move(pos() + SichtbareStelle(rahmen.topLeft(), rahmen.size(), screen()->availableGeometry()) -
-         rahmen.topLeft());
+    FensterEinpassen(this);
     Abgesichert([this] { FormActivate(); });
 }
 
 bool TForm_Kapsolin::eventFilter(QObject* objekt, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-            if (objekt == ZeileNr(i).Name()) {
+            if (objekt == m_zeilen->Nr(i).Name()) {
                 Abgesichert([this, i] { Edit_MEnter(i); });
-            } else if (objekt == ZeileNr(i).Vorrat()) {
+            } else if (objekt == m_zeilen->Nr(i).Vorrat()) {
                 Abgesichert([this, i] { Edit_VorratEnter(i); });
             }
         }
@@ -231,17 +220,11 @@ void TForm_Kapsolin::DateiAnzeigen() {
 
     m_dateiwerte = m_werte;
     const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(m_werte, m_Heute);
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        m_zeilen[i].WerteZeigen(m_werte.Zeilen[i], anfang.DosisPositionen[i]);
-    }
+    m_zeilen->WerteZeigen(m_werte.Zeilen, anfang.DosisPositionen);
     Beschriften(m_ui->Label_Altdatum, Text(kapsolin::AnzeigeText(m_werte.LetztesDatum)));
-    const kapsolin::AuswertungsErgebnis& auswertung = anfang.Auswertung;
-    AuswertungZeigen(auswertung);
+    AuswertungZeigen(anfang.Auswertung);
     ZeilenZeigen(anfang.Zeilen);
-    const bool zeileGefuellt =
-        std::any_of(m_werte.Zeilen.begin(), m_werte.Zeilen.end(),
-                    [](const kapsolin::GespeicherteZeile& z) { return !z.Medikament.empty(); });
-    if (!auswertung.SpeicherdatumBekannt && zeileGefuellt) {
+    if (anfang.VorraeteNichtAngepasst) {
         FehlerZeigen("Kein gültiges Speicherdatum in Kapsolin.ini\r\n"
                      "Die Vorräte wurden nicht angepasst.");
     }
@@ -250,7 +233,7 @@ void TForm_Kapsolin::DateiAnzeigen() {
 
 void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
     BearbeitenBeginnen();
-    MitteilungSetzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
+    m_mitteilung->Setzen(HinweisErsteBenutzung, Ampelfarbe::clGreen);
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_Bearbeitungsmodus = true;
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, Ampelfarbe::clLime);
@@ -261,14 +244,12 @@ void TForm_Kapsolin::ErsteBenutzungAnzeigen() {
 // and the message line says why. "OK" still ends the program.
 void TForm_Kapsolin::LesefehlerAnzeigen() {
     // No light: green would read as "all fine" for a list nobody could read.
-    for (Fensterzeile& zeile : m_zeilen) {
-        zeile.Sperren();
-    }
+    m_zeilen->Sperren();
     m_ui->Shape11->FuellfarbeSetzen(Ampelfarbe::clDefault);
     for (QPushButton* knopf : {m_ui->Button_hoch, m_ui->Button_runter, m_ui->Button_Bearbeiten}) {
         knopf->setEnabled(false);
     }
-    MitteilungSetzen(HinweisLesefehler, Ampelfarbe::clRed);
+    m_mitteilung->Setzen(HinweisLesefehler, Ampelfarbe::clRed);
     // Without a saving date there is no day to save on.
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_ui->Button_Ende->setFocus();
@@ -292,13 +273,11 @@ void TForm_Kapsolin::BearbeitenBeginnen() {
 
 // The look of edit mode, with the twenty fields writable, or of view mode.
 void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
-    for (Fensterzeile& zeile : m_zeilen) {
-        zeile.Schreibschuetzen(!bearbeiten);
-    }
+    m_zeilen->Schreibschuetzen(!bearbeiten);
     m_ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
     const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, farbe);
-    MitteilungSetzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
+    m_mitteilung->Setzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
     m_Bearbeitungsmodus = bearbeiten;
 }
 
@@ -316,7 +295,7 @@ void TForm_Kapsolin::Speichern() {
         return;
     }
     kapsolin::GespeicherteWerte neu = m_werte;
-    neu.Zeilen = BildschirmZeilen();
+    neu.Zeilen = m_zeilen->Lesen();
     kapsolin::DateiErgebnis gespeichert = m_sitzung.Speichern(neu, m_HeuteText, false);
     const bool geloescht = gespeichert.Status == kapsolin::DateiStatus::Geloescht;
     if (gespeichert.Status == kapsolin::DateiStatus::Geaendert || geloescht) {
@@ -363,29 +342,12 @@ void TForm_Kapsolin::NeuLaden() {
 }
 
 bool TForm_Kapsolin::Fehlerkontrolle() {
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen = BildschirmZeilen();
-    // The box names each medication as its field shows it; an empty name stays empty.
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        zeilen[i].Medikament = m_zeilen[i].AngezeigterName().toStdString();
-    }
-    const std::string fehler = kapsolin::Eingabefehler(zeilen);
+    const std::string fehler = kapsolin::Eingabefehler(m_zeilen->AngezeigtLesen());
     if (fehler.empty()) {
         return true;
     }
     FehlerZeigen(Text(fehler));
     return false;
-}
-
-// The font here runs a little wider than the one the layout was drawn for: a long message pushes
-// the save hint to its right instead of running under it.
-void TForm_Kapsolin::MitteilungSetzen(const QString& text, Ampelfarbe farbe) {
-    Beschriften(m_ui->Label_Mitteilung, text);
-    Einfaerben(m_ui->Label_Mitteilung, QPalette::WindowText, farbe);
-    constexpr int Abstand = 8;
-    QLabel* hinweis = m_ui->Label_Speichermitteilung;
-    hinweis->move(
-        std::max(m_hinweisLinks, m_ui->Label_Mitteilung->geometry().right() + 1 + Abstand),
-        hinweis->y());
 }
 
 // Ends without saving or asking: what was typed and not saved is dropped.
@@ -410,14 +372,14 @@ void TForm_Kapsolin::ZeileVerschieben(int richtung) {
     if (k < 1 || k > kapsolin::AnzahlZeilen || j < 1 || j > kapsolin::AnzahlZeilen) {
         return;
     }
-    if (!ZeileNr(k).Benannt()) {
+    if (!m_zeilen->Nr(k).Benannt()) {
         return;
     }
-    const Fensterzeile::Inhalt zeileK = ZeileNr(k).InhaltLesen();
-    const Fensterzeile::Inhalt zeileJ = ZeileNr(j).InhaltLesen();
-    ZeileNr(j).InhaltSetzen(zeileK);
-    ZeileNr(k).InhaltSetzen(zeileJ);
-    QLineEdit* name = ZeileNr(j).Name();
+    const Fensterzeile::Inhalt zeileK = m_zeilen->Nr(k).InhaltLesen();
+    const Fensterzeile::Inhalt zeileJ = m_zeilen->Nr(j).InhaltLesen();
+    m_zeilen->Nr(j).InhaltSetzen(zeileK);
+    m_zeilen->Nr(k).InhaltSetzen(zeileJ);
+    QLineEdit* name = m_zeilen->Nr(j).Name();
     name->setFocus(Qt::OtherFocusReason);
     name->deselect();
 }
@@ -433,15 +395,13 @@ void TForm_Kapsolin::Edit_VorratEnter(int zeile) {
 void TForm_Kapsolin::ZeileMarkieren(int zeile) {
     m_AktuelleZeile = zeile;
     Einfaerben(m_ui->Panel_HochRunter, QPalette::Window, Ampelfarbe::clYellow);
-    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
-        ZeileNr(i).Markieren(i == zeile);
-    }
+    m_zeilen->Markieren(zeile);
 }
 
 // Only the user's pick of another dose in view mode switches to edit mode; the program's own
 // selections always match the saved dose or happen in edit mode.
 void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
-    const std::string gewaehlt = ZeileNr(zeile).GewaehlteDosis();
+    const std::string gewaehlt = m_zeilen->Nr(zeile).GewaehlteDosis();
     if (gewaehlt == m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
         gewaehlt == kapsolin::DosisWaehlen) {
         return;
@@ -451,10 +411,10 @@ void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
 
 // The field's own menu, with "Packung hinzufügen…" on top where the row has a name.
 void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
-    QLineEdit* feld = ZeileNr(zeile).Vorrat();
+    QLineEdit* feld = m_zeilen->Nr(zeile).Vorrat();
     const std::unique_ptr<QMenu> menue(feld->createStandardContextMenu());
     QAction* packung = nullptr;
-    if (ZeileNr(zeile).Benannt()) {
+    if (m_zeilen->Nr(zeile).Benannt()) {
         QAction* erster = menue->actions().value(0);
         packung = new QAction("Packung hinzufügen…", menue.get());
         menue->insertAction(erster, packung);
@@ -469,7 +429,7 @@ void TForm_Kapsolin::Edit_VorratKontextmenue(int zeile, const QPoint& stelle) {
 // Adds a bought pack to the stock as shown and enters edit mode as a dose pick does; days, date
 // and light follow with the save.
 void TForm_Kapsolin::PackungHinzufuegen(int zeile) {
-    Fensterzeile& z = ZeileNr(zeile);
+    Fensterzeile& z = m_zeilen->Nr(zeile);
     const QString angezeigt = z.AngezeigterName();
     const std::string name = angezeigt.toStdString();
     const kapsolin::PackungsVorrat vorrat = kapsolin::PackungsVorratLesen(name, z.Lesen().Vorrat);
@@ -521,39 +481,19 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
         FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + pdf.Grund);
     } else if (!pdf.Pfad.isEmpty()) {
         // Until the next change of mode, the message line says where the PDF went.
-        const QString text = "Vorratsliste gespeichert: " + QDir::toNativeSeparators(pdf.Pfad);
-        const int breite = width() - m_ui->Label_Mitteilung->x() - Rand;
-        MitteilungSetzen(
-            m_ui->Label_Mitteilung->fontMetrics().elidedText(text, Qt::ElideMiddle, breite),
-            m_Bearbeitungsmodus ? Ampelfarbe::clGreen : Ampelfarbe::clDefault);
+        m_mitteilung->GekuerztSetzen(pdf.Mitteilung(), m_Bearbeitungsmodus ? Ampelfarbe::clGreen
+                                                                           : Ampelfarbe::clDefault);
     }
 }
 
-// The list shows what the window shows. With edits, every row shows what a save today would:
-// the model's figures for the values on the screen, none of them elapsed.
 kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
-    const bool ungespeichert = Ungespeichert();
-    kapsolin::GespeicherteWerte bildschirm = m_dateiwerte;
-    bildschirm.Zeilen = BildschirmZeilen();
-    kapsolin::Vorratsliste liste =
-        ungespeichert ? kapsolin::VorratslisteFuer(bildschirm, 0, m_Heute)
-                      : kapsolin::VorratslisteFuer(m_dateiwerte, m_TageVergangen, m_Heute);
-    liste.Ungespeichert = ungespeichert;
-    return liste;
-}
-
-// Whether the screen differs from what it shows for the saved values: an edited field, another
-// dose, a moved row.
-bool TForm_Kapsolin::Ungespeichert() const {
-    return kapsolin::ZeilenGeaendert(BildschirmZeilen(), m_werte.Zeilen);
+    return kapsolin::VorratslisteDesFensters(m_dateiwerte, m_TageVergangen, m_werte.Zeilen,
+                                             m_zeilen->Lesen(), m_Heute);
 }
 
 void TForm_Kapsolin::Auswertung() {
-    std::array<std::string, kapsolin::AnzahlZeilen> dosen;
-    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        dosen[i] = m_zeilen[i].GewaehlteDosis();
-    }
-    AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum, dosen));
+    AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum,
+                                          m_zeilen->GewaehlteDosen()));
 }
 
 void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis) {
@@ -565,31 +505,14 @@ void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergeb
 }
 
 void TForm_Kapsolin::VorratAnpassen() {
-    std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen> anzeigen;
-    for (std::size_t i = 0; i < anzeigen.size(); ++i) {
-        anzeigen[i] = kapsolin::VorratAnpassen(m_werte.Zeilen[i], m_TageVergangen, m_Heute);
-    }
-    ZeilenZeigen(anzeigen);
+    ZeilenZeigen(kapsolin::VorraeteAnpassen(m_werte.Zeilen, m_TageVergangen, m_Heute));
 }
 
 // The stock update replaces the saved stock of every named row, then the rows show it.
 void TForm_Kapsolin::ZeilenZeigen(
     const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen) {
-    for (std::size_t i = 0; i < anzeigen.size(); ++i) {
-        if (anzeigen[i].Gefuellt) {
-            m_werte.Zeilen[i].Vorrat = anzeigen[i].Vorrat;
-        }
-        m_zeilen[i].AnzeigeZeigen(anzeigen[i]);
-    }
-}
-
-std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>
-TForm_Kapsolin::BildschirmZeilen() const {
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        zeilen[i] = m_zeilen[i].Lesen();
-    }
-    return zeilen;
+    kapsolin::VorraeteUebernehmen(m_werte.Zeilen, anzeigen);
+    m_zeilen->AnzeigenZeigen(anzeigen);
 }
 
 void TForm_Kapsolin::FehlerZeigen(const QString& text) {

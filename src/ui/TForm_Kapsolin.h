@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Ampelfarbe.h"
 #include "Auswertung.h"
 #include "Datum.h"
 #include "Druckwege.h"
-#include "Fensterzeile.h"
+#include "Fensterzeilen.h"
 #include "GespeicherteWerte.h"
+#include "Mitteilungszeile.h"
 #include "VorratAnpassen.h"
 
 #include <QString>
@@ -13,8 +13,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 class QAction;
 
@@ -61,7 +61,6 @@ private:
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
     bool Fehlerkontrolle();
-    void MitteilungSetzen(const QString& text, kapsolin::Ampelfarbe farbe);
     void Button_EndeClick();
     void Button_hochClick();
     void Button_runterClick();
@@ -76,27 +75,24 @@ private:
     void VorratslisteDrucken();
     void VorratslisteAlsPdfSpeichern();
     kapsolin::Vorratsliste VorratslisteDesFensters() const;
-    bool Ungespeichert() const;
     void Auswertung();
     void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
     void VorratAnpassen();
     void ZeilenZeigen(const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen);
 
-    // Rows are numbered 1 to 10, as the window names their controls.
-    Fensterzeile& ZeileNr(int zeile) { return m_zeilen[static_cast<std::size_t>(zeile - 1)]; }
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> BildschirmZeilen() const;
     void FehlerZeigen(const QString& text);
     // Runs a handler so that nothing it throws escapes into the event loop.
     void Abgesichert(const std::function<void()>& handler);
 
     std::unique_ptr<Ui::TForm_Kapsolin> m_ui;
-    std::vector<Fensterzeile> m_zeilen;
+    // Found once the window description is set up.
+    std::optional<Fensterzeilen> m_zeilen;
+    std::optional<Mitteilungszeile> m_mitteilung;
     kapsolin::Uhr m_uhr;
     kapsolin::Datensitzung& m_sitzung;
     Druckwege m_druckwege;
     QAction* m_vorratslisteDrucken = nullptr;
     bool m_gestartet = false;
-    int m_hinweisLinks = 0;
 
     kapsolin::GespeicherteWerte m_werte;
     // The values as the file holds them, before the stock update of the days since saving.

@@ -99,3 +99,23 @@ TEST(Anfangsanzeige, evaluatesTheListedDosesThenBringsEveryRowUpToDate) {
         EXPECT_EQ(ergebnis.Zeilen[index], fall.anzeige);
     }
 }
+
+TEST(Anfangsanzeige, saysTheStocksStayedOnlyWhereNamedRowsHaveNoSavingDate) {
+    const struct {
+        const char* fall;
+        GespeicherteWerte werte;
+        bool nichtAngepasst;
+    } faelle[] = {
+        {"no saving date", Werte("", {{1, {"Ramipril", "1 tgl.", "20"}}}), true},
+        {"saving date is no date", Werte("31.02.2026", {{4, {"Ramipril", "1 tgl.", "20"}}}), true},
+        {"a name of blanks in the last row", Werte("", {{10, {" ", "", ""}}}), true},
+        {"a valid saving date", Werte("05.03.2026", {{1, {"Ramipril", "1 tgl.", "20"}}}), false},
+        // Nothing named has a stock to bring up to date.
+        {"no name, only dose and stock", Werte("", {{2, {"", Halb, "9"}}}), false},
+        {"no rows at all", Werte("kein Datum", {}), false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        EXPECT_EQ(Anfangsanzeige(fall.werte, Heute).VorraeteNichtAngepasst, fall.nichtAngepasst);
+    }
+}

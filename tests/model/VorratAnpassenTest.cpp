@@ -62,3 +62,34 @@ TEST(VorratAnpassen, deductsElapsedDaysAndDerivesSupply) {
         EXPECT_EQ(VorratAnpassen(fall.zeile, fall.tageVergangen, Heute), fall.anzeige);
     }
 }
+
+TEST(VorraeteUebernehmen, namedRowsTakeTheUpdatedStock_unnamedRowsKeepTheirText) {
+    // Each row as saved, and its saved stock once four days have been deducted.
+    const struct {
+        GespeicherteZeile zeile;
+        std::string vorrat;
+    } faelle[AnzahlZeilen] = {
+        {{"Ramipril", "1 tgl.", "20"}, "16"},
+        {{"", "1 tgl.", "20"}, "20"},
+        {{"Vitamin D3", Viertel, "3"}, "2"},
+        {{"", "", "viele"}, "viele"},
+        // Blanks name a row.
+        {{" ", Halb, "10"}, "8"},
+        {{"A", "2 tgl.", "+40"}, "32"},
+        {{"", "", ""}, ""},
+        {{"B", "w\xC3\xA4hlen", "50"}, "0"},
+        {{"C", "1 tgl.", " 012"}, "8"},
+        {{"", Halb, " 012"}, " 012"},
+    };
+    std::array<GespeicherteZeile, AnzahlZeilen> zeilen;
+    for (std::size_t i = 0; i < AnzahlZeilen; ++i) {
+        zeilen[i] = faelle[i].zeile;
+    }
+    VorraeteUebernehmen(zeilen, VorraeteAnpassen(zeilen, 4, Heute));
+    for (std::size_t i = 0; i < AnzahlZeilen; ++i) {
+        SCOPED_TRACE(i + 1);
+        const GespeicherteZeile& vorher = faelle[i].zeile;
+        EXPECT_EQ(zeilen[i],
+                  (GespeicherteZeile{vorher.Medikament, vorher.Einnahme, faelle[i].vorrat}));
+    }
+}

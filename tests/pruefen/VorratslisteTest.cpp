@@ -10,6 +10,7 @@
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace kapsolin;
 using namespace kapsolin::test;
@@ -126,6 +128,67 @@ TEST(Vorratsliste, showsForEveryNamedRowWhatTheStockUpdateGivesAndTheTabletsMiss
         EXPECT_FALSE(liste.Ungespeichert);
         EXPECT_EQ(Zeilen(liste), fall.zeilen);
         EXPECT_EQ(Nachbestellzeilen(liste), fall.nachbestellen);
+    }
+}
+
+// The window's list follows the screen: as shown, the file's values days after saving; edited, the
+// rows on the screen as a save today would show them, marked unsaved.
+TEST(Vorratsliste, ofTheWindowIsTheFilesUntilTheScreenDiffersFromWhatItShowed) {
+    const Ampelfarbe rot = Ampelfarbe::clRed, gelb = Ampelfarbe::clYellow;
+    const std::string waehlen(DosisWaehlen);
+    const GespeicherteWerte datei = Werte("05.03.2026", {{1, {"Ramipril", "1 tgl.", "20"}},
+                                                         {3, {"Vitamin D3", Viertel, "3"}},
+                                                         {5, {"Alt", "1 Tgl.", "30"}}});
+    // Five days later; the list of row 5 shows "wählen" for a dose that is none of the six.
+    const std::array<GespeicherteZeile, AnzahlZeilen> gezeigt =
+        Werte("", {{1, {"Ramipril", "1 tgl.", "15"}},
+                   {3, {"Vitamin D3", Viertel, "2"}},
+                   {5, {"Alt", "1 Tgl.", "0"}}})
+            .Zeilen;
+    std::array<GespeicherteZeile, AnzahlZeilen> bildschirm = gezeigt;
+    bildschirm[4].Einnahme = waehlen;
+    std::array<GespeicherteZeile, AnzahlZeilen> bearbeitet = bildschirm;
+    bearbeitet[0].Vorrat = "30";
+    std::array<GespeicherteZeile, AnzahlZeilen> verschoben = bildschirm;
+    std::swap(verschoben[0], verschoben[2]);
+    const struct {
+        const char* fall;
+        std::array<GespeicherteZeile, AnzahlZeilen> bildschirm;
+        std::int32_t tageVergangen;
+        bool ungespeichert;
+        std::vector<std::string> zeilen;
+    } faelle[] = {
+        {"as shown",
+         bildschirm,
+         5,
+         false,
+         {Zeile("Ramipril", "1 tgl.", "15", "15", am(15), gelb),
+          Zeile("Vitamin D3", Viertel, "2", "7", am(7), rot),
+          Zeile("Alt", waehlen, "0", "0", am(0), rot)}},
+        {"a stock edited",
+         bearbeitet,
+         0,
+         true,
+         {Zeile("Ramipril", "1 tgl.", "30", "30", am(30), gelb),
+          Zeile("Vitamin D3", Viertel, "2", "8", am(8), gelb),
+          Zeile("Alt", waehlen, "0", "0", am(0), rot)}},
+        {"two rows moved",
+         verschoben,
+         0,
+         true,
+         {Zeile("Vitamin D3", Viertel, "2", "8", am(8), gelb),
+          Zeile("Ramipril", "1 tgl.", "15", "15", am(15), gelb),
+          Zeile("Alt", waehlen, "0", "0", am(0), rot)}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        const Vorratsliste liste =
+            VorratslisteDesFensters(datei, 5, gezeigt, fall.bildschirm, PruefHeute);
+        EXPECT_EQ(liste.Speicherdatum, "05.03.2026");
+        EXPECT_TRUE(liste.SpeicherdatumGueltig);
+        EXPECT_EQ(liste.TageVergangen, fall.tageVergangen);
+        EXPECT_EQ(liste.Ungespeichert, fall.ungespeichert);
+        EXPECT_EQ(Zeilen(liste), fall.zeilen);
     }
 }
 

@@ -259,6 +259,31 @@ TEST_F(DruckTest, thePdfGoesToTheChosenFile_theDocumentsFolderAndTodayArePropose
     EXPECT_EQ(QDir(m_ordner.path()).entryList(QDir::Files).size(), 2);
 }
 
+// A path wider than the window is shortened in its middle: the message keeps its beginning and the
+// file's name, and ends before the window's margin.
+TEST_F(DruckTest, aLongPdfPathIsShortenedInTheMiddleToEndBeforeTheWindowsMargin) {
+    DateiSchreiben(Daten);
+    Starten();
+    QString ordner = m_ordner.path();
+    for (int i = 1; i <= 8; ++i) {
+        ordner += QString("/Ordner mit einem recht langen Namen %1").arg(i);
+    }
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    m_pdfAntwort = ordner + "/Liste.pdf";
+    m_beobachter.menuewahl = AlsPdf;
+    Rechtsklick(Label("Label1"));
+    ASSERT_TRUE(QFile::exists(m_pdfAntwort));
+    EXPECT_TRUE(m_beobachter.boxen.empty());
+    const QLabel* mitteilung = Label("Label_Mitteilung");
+    const QString text = mitteilung->text();
+    EXPECT_TRUE(text.startsWith("Vorratsliste gespeichert: " + m_ordner.path()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("…")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("/Liste.pdf")) << text.toStdString();
+    EXPECT_LE(mitteilung->x() + mitteilung->fontMetrics().horizontalAdvance(text),
+              m_fenster->width() - 16);
+}
+
 TEST_F(DruckTest, whatCannotBePrintedOrWrittenIsSaidInAFehlerBox_theDataFileStays) {
     DateiSchreiben(Daten);
     Starten();
