@@ -45,6 +45,11 @@ const char* const HinweisErsteBenutzung =
 const char* const HinweisLesefehler =
     "Bearbeiten nicht möglich, weil Kapsolin.ini beim Start nicht gelesen werden konnte.";
 
+// The colour of the save panel and of the message line in edit mode or in view mode.
+Ampelfarbe Modusfarbe(bool bearbeiten) {
+    return bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
+}
+
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
@@ -275,7 +280,7 @@ void TForm_Kapsolin::BearbeitenBeginnen() {
 void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
     m_zeilen->Schreibschuetzen(!bearbeiten);
     m_ui->Button_Bearbeiten->setText(bearbeiten ? "Speichern" : "Bearbeiten");
-    const Ampelfarbe farbe = bearbeiten ? Ampelfarbe::clGreen : Ampelfarbe::clDefault;
+    const Ampelfarbe farbe = Modusfarbe(bearbeiten);
     Einfaerben(m_ui->Panel_Speichern, QPalette::Window, farbe);
     m_mitteilung->Setzen(bearbeiten ? HinweisBearbeiten : HinweisAnsicht, farbe);
     m_Bearbeitungsmodus = bearbeiten;
@@ -481,8 +486,7 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
         FehlerZeigen("Die Vorratsliste konnte nicht gespeichert werden\r\n" + pdf.Grund);
     } else if (!pdf.Pfad.isEmpty()) {
         // Until the next change of mode, the message line says where the PDF went.
-        m_mitteilung->GekuerztSetzen(pdf.Mitteilung(), m_Bearbeitungsmodus ? Ampelfarbe::clGreen
-                                                                           : Ampelfarbe::clDefault);
+        m_mitteilung->GekuerztSetzen(pdf.Mitteilung(), Modusfarbe(m_Bearbeitungsmodus));
     }
 }
 
