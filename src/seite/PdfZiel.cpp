@@ -1,6 +1,7 @@
 #include "PdfZiel.h"
 
 #include "Dateiergebnis.h"
+#include "Dateisperre.h"
 #include "Dateisystem.h"
 #include "Datendatei.h"
 #include "Systemaufrufe.h"
@@ -16,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view SperrZusatz = ".lock";
 constexpr int MaxVerknuepfungen = 40;
 
 fs::path AlsPfad(const std::string& utf8) {
@@ -97,9 +97,8 @@ EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendat
     if (Gleich(ziel, daten)) {
         return EigeneDatei::Datendatei;
     }
-    fs::path sperre = daten;
-    sperre += AlsPfad(std::string(SperrZusatz));
-    if (Gleich(ziel, sperre)) {
+    // The lock lies beside the data file's name as the program was given it, a link or not.
+    if (Gleich(ziel, Aufgeloest(SperrPfad(datendatei)))) {
         return EigeneDatei::Sperre;
     }
     // A temporary file lives only while a save runs: its name is enough.
