@@ -12,7 +12,7 @@
 # Usually run through the build: cmake --build BUILD_DIR --target startmessung
 # RUNDEN (at least 9, default 31, as single starts on a shared machine vary by a fifth) may also
 # come from the environment; PAUSE_MS (default 500) is the pause between reading the file and
-# sampling the memory.
+# sampling the memory. NACH_ABSTURZ=1 measures the start after a crash instead (see einmal).
 set -Eeuo pipefail
 
 if (($# < 3 || $# > 4)); then
@@ -24,6 +24,7 @@ BODEN=$(realpath "$2")
 STARTUHR=$(realpath "$3")
 RUNDEN=${4:-${RUNDEN:-31}}
 PAUSE_MS=${PAUSE_MS:-500}
+NACH_ABSTURZ=${NACH_ABSTURZ:-0}
 ((RUNDEN >= 9)) || { echo "mindestens 9 Runden" >&2; exit 2; }
 for werkzeug in Xvfb openbox; do
     command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
@@ -54,6 +55,12 @@ einmal() { # ART: one start; appends "MILLISEKUNDEN CPU_MILLISEKUNDEN KILOBYTE" 
     env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$X_ARBEIT/laufzeit" \
         "$STARTUHR" "$X_ARBEIT/$1" "$PAUSE_MS" "$X_ARBEIT/$1/programm" >>"$X_ARBEIT/$1.txt"
+    # The start clock ends the program with a kill, which leaves its lock file behind as a crash
+    # would; a program ended by its user removes it. Left there, every start would be one after a
+    # crash, which takes the left-behind lock over first.
+    if ((NACH_ABSTURZ == 0)); then
+        rm -f "$X_ARBEIT/$1/Kapsolin.ini.lock"
+    fi
     # Let the window manager finish with the closed window before the next start.
     sleep 0.2
 }
