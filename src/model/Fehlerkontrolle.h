@@ -1,9 +1,9 @@
 #pragma once
 
+#include "GespeicherteWerte.h"
+
 #include <array>
 #include <string>
-
-#include "GespeicherteWerte.h"
 
 namespace kapsolin {
 

@@ -31,8 +31,8 @@ void BenachrichtigungSenden(const Benachrichtigung& nachricht) {
     for (const std::string& zeile : nachricht.Zeilen) {
         zeilen << QString::fromStdString(zeile);
     }
-    const auto art = nachricht.Dringlichkeit >= 2 ? QSystemTrayIcon::Critical
-                                                  : QSystemTrayIcon::Warning;
+    const auto art =
+        nachricht.Dringlichkeit >= 2 ? QSystemTrayIcon::Critical : QSystemTrayIcon::Warning;
     symbol.showMessage(QString::fromStdString(nachricht.Titel), zeilen.join('\n'), art,
                        AnzeigedauerMs);
     QTimer::singleShot(AnzeigedauerMs, qApp, &QCoreApplication::quit);
