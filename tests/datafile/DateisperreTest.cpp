@@ -301,9 +301,8 @@ TEST(Dateisperre, aMissingOrReadOnlyFolderIsNoLockAndNoObstacle) {
 
 // A power cut while a lock was made leaves an empty lock file; after it several programs may
 // start at once, each finding it left behind. Exactly one of them holds the lock, as when they
-// start together with no lock file there. The race is
-// narrow: it is run many times, by programs that each take the lock when told to and release it
-// again when told to.
+// start together with no lock file there. The race is narrow: it is run many times, by programs
+// that each take the lock when told to and release it again when told to.
 TEST(Dateisperre, ofProgramsStartingTogetherOneHoldsTheLock) {
     constexpr int Bewerber = 4;
     constexpr int Versuche = 1000;
