@@ -21,6 +21,11 @@ struct DateiErgebnis {
     std::string Grund; // empty when Erledigt
 
     bool Erledigt() const { return Status == DateiStatus::Erledigt; }
+    // A save that could not flush the folder has still put the new content in the file's place:
+    // the file holds the new list, though a power cut may undo it.
+    bool Geschrieben() const {
+        return Status == DateiStatus::Erledigt || Status == DateiStatus::NichtGesichert;
+    }
 };
 
 // German words for a system error number, for the failures a user can meet with the data file;

@@ -347,7 +347,11 @@ DateiErgebnis OrdnerSichern(const std::string& ordner, const std::vector<std::st
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
                              std::string_view heuteText, bool ordnerAnlegen,
                              const Dateistand* erwartet) {
-    const std::string inhalt = Dateiinhalt(werte, heuteText);
+    return InhaltSpeichern(iniPfad, Dateiinhalt(werte, heuteText), ordnerAnlegen, erwartet);
+}
+
+DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inhalt,
+                              bool ordnerAnlegen, const Dateistand* erwartet) {
     // The reader would refuse it, and the list with it.
     if (inhalt.size() > GroessteDatei) {
         return {DateiStatus::Fehler, ZuGrossZumSpeichern()};
