@@ -287,11 +287,11 @@ void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
 // The file is written before anything else changes, so a failed write leaves the window in edit
 // mode with everything typed.
 void TForm_Kapsolin::Speichern() {
-    if (!Fehlerkontrolle()) {
-        return;
-    }
     const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen =
         m_zeilen->Lesen();
+    if (!Fehlerkontrolle(zeilen)) {
+        return;
+    }
     const kapsolin::Speicherergebnis gespeichert =
         m_sitzung.Speichern(zeilen, m_HeuteText, [this](const std::string& grund, bool neuLadbar) {
             return AenderungFragen(this, Text(grund), neuLadbar);
@@ -332,8 +332,9 @@ void TForm_Kapsolin::NeuLaden() {
     DateiAnzeigen();
 }
 
-bool TForm_Kapsolin::Fehlerkontrolle() {
-    const std::string fehler = kapsolin::Eingabefehler(m_zeilen->AngezeigtLesen());
+bool TForm_Kapsolin::Fehlerkontrolle(
+    const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& zeilen) {
+    const std::string fehler = kapsolin::Eingabefehler(zeilen);
     if (fehler.empty()) {
         return true;
     }

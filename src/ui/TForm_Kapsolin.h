@@ -59,7 +59,8 @@ private:
     void BearbeitenBeginnen();
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
-    bool Fehlerkontrolle();
+    bool
+    Fehlerkontrolle(const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& zeilen);
     void Button_EndeClick();
     void Button_hochClick();
     void Button_runterClick();
