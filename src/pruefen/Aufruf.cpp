@@ -7,6 +7,7 @@
 #include "Pruefung.h"
 #include "Systemaufrufe.h"
 #include "Vorratsliste.h"
+#include "Vorratsseite.h"
 
 #include <optional>
 #include <string_view>

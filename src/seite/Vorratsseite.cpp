@@ -1,6 +1,7 @@
+#include "Vorratsseite.h"
+
 #include "Nachbestellung.h"
 #include "PdfZiel.h"
-#include "Vorratsliste.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -1,5 +1,5 @@
 #include "Aufruf.h"
-#include "Dateien.h"
+#include "Datenfaelle.h"
 #include "Pruefung.h"
 #include "TestHilfen.h"
 
