@@ -19,9 +19,6 @@ bool VorratslisteZeichnen(const Vorratsliste& liste, QPagedPaintDevice& geraet);
 // A4 portrait with the list's margins.
 void A4Einrichten(QPagedPaintDevice& geraet);
 
-// True when the path names the data file, through a link, or where it is yet to be written.
-bool Datendatei(const std::string& pfad, const std::string& datendatei);
-
 // The list as the bytes of a PDF; nothing, with the reason in German, where the page cannot be set.
 // Needs a QGuiApplication.
 std::optional<std::string> VorratslisteAlsPdfInhalt(const Vorratsliste& liste, std::string& grund);

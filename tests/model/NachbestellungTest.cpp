@@ -69,3 +69,17 @@ TEST(FehlendeTabletten, followsTheSpanAskedFor) {
     EXPECT_EQ(FehlendeTabletten("10", "3 tgl.", 0, std::numeric_limits<std::int32_t>::max()),
               std::int64_t{3} * std::numeric_limits<std::int32_t>::max() - 10);
 }
+
+TEST(Nachbestellen, redAndYellowAskForAnOrder_greenAndNoLightDoNot) {
+    const struct {
+        Ampelfarbe licht;
+        bool nachbestellen;
+    } faelle[] = {
+        {Ampelfarbe::clRed, true},   {Ampelfarbe::clYellow, true},   {Ampelfarbe::clGreen, false},
+        {Ampelfarbe::clLime, false}, {Ampelfarbe::clDefault, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(fall.licht));
+        EXPECT_EQ(Nachbestellen(fall.licht), fall.nachbestellen);
+    }
+}
