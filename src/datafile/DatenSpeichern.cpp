@@ -4,6 +4,7 @@
 #include "Datendatei.h"
 #include "Schluessel.h"
 #include "Systemaufrufe.h"
+#include "TemporaereDatei.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,7 @@ constexpr const char* OrdnerNichtAufDatentraeger =
     "Der Ordner kann nicht auf den Datenträger geschrieben werden";
 
 DateiErgebnis Fehlschlag(const char* schritt, int fehlernummer) {
-    return {DateiStatus::Fehler, std::string(schritt) + ": " + Fehlergrund(fehlernummer)};
+    return {DateiStatus::Fehler, Schrittgrund(schritt, fehlernummer)};
 }
 
 std::string Dateiname(const std::string& pfad) {
@@ -48,42 +49,8 @@ void ResteEntfernen(const std::string& ziel) {
     }
 }
 
-// The temporary file beside the target: closed, then removed when the save ends, unless a rename
-// took it into the target's place.
-class TemporaereDatei {
-public:
-    explicit TemporaereDatei(const std::string& ziel) : m_pfad(ziel) {
-        m_pfad += TemporaerZusatz;
-        m_datei = TemporaereDateiAnlegen(m_pfad, ZufallsZeichen, Neurechte::NurBesitzer);
-        m_angelegt = m_datei.Offen();
-    }
-    ~TemporaereDatei() {
-        // Windows removes no file that is still open.
-        m_datei = Dateideskriptor();
-        if (m_angelegt && !m_umbenannt) {
-            DateiEntfernen(m_pfad);
-        }
-    }
-    TemporaereDatei(const TemporaereDatei&) = delete;
-    TemporaereDatei& operator=(const TemporaereDatei&) = delete;
-
-    Dateideskriptor& Datei() { return m_datei; }
-    const std::string& Pfad() const { return m_pfad; }
-    void Umbenannt() { m_umbenannt = true; }
-
-private:
-    std::string m_pfad;
-    Dateideskriptor m_datei;
-    bool m_angelegt = false;
-    bool m_umbenannt = false;
-};
-
 bool SchreibenAb(Dateigriff datei, std::uint64_t stelle, std::string_view inhalt) {
     return Aufrufe().Positionieren(datei, stelle) == 0 && AllesSchreiben(datei, inhalt);
-}
-
-bool Flushen(Dateigriff datei) {
-    return Aufrufe().AufDatentraeger(datei) == 0;
 }
 
 // The file's data, as a reader takes them: its bytes from the start to the first Ctrl-Z. Data
@@ -213,12 +180,10 @@ struct Bestehend {
 
 std::optional<DateiErgebnis> KeineNormale(const Dateiinfo& info) {
     if (info.Art == Dateiart::Ordner) {
-        return DateiErgebnis{DateiStatus::Fehler,
-                             std::string(NichtAngelegt) + ": " + IstEinOrdner()};
+        return DateiErgebnis{DateiStatus::Fehler, Schrittgrund(NichtAngelegt, IstEinOrdner())};
     }
     if (info.Art != Dateiart::Regulaer) {
-        return DateiErgebnis{DateiStatus::Fehler,
-                             std::string(NichtAngelegt) + ": " + KeineNormaleDatei()};
+        return DateiErgebnis{DateiStatus::Fehler, Schrittgrund(NichtAngelegt, KeineNormaleDatei())};
     }
     return std::nullopt;
 }
@@ -279,12 +244,7 @@ DateiErgebnis Vorbereiten(TemporaereDatei& temporaer, const std::string& inhalt,
 using Vergleich = std::function<DateiErgebnis(const std::string& pfad)>;
 
 bool Umbenennen(TemporaereDatei& temporaer, const std::string& ziel) {
-    if (!MitGeduld(
-            [&] { return Aufrufe().Umbenennen(temporaer.Pfad().c_str(), ziel.c_str()) == 0; })) {
-        return false;
-    }
-    temporaer.Umbenannt();
-    return true;
+    return MitGeduld([&] { return temporaer.Umbenennen(ziel); });
 }
 
 // Puts the prepared temporary file in the target's place. Where a window's state is to be kept,
@@ -335,8 +295,7 @@ DateiErgebnis OrdnerSichern(const std::string& ordner, const std::vector<std::st
     }
     for (const std::string& einer : zuSichern) {
         if (const int fehler = OrdnerAufDatentraeger(einer); fehler != 0) {
-            return {DateiStatus::NichtGesichert,
-                    std::string(OrdnerNichtAufDatentraeger) + ": " + Fehlergrund(fehler)};
+            return {DateiStatus::NichtGesichert, Schrittgrund(OrdnerNichtAufDatentraeger, fehler)};
         }
     }
     return {};

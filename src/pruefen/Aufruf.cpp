@@ -135,8 +135,8 @@ std::string Ausgeben(std::ostream& aus, const std::string& inhalt) {
     }
     // The stream keeps no reason; the failed write left the system's error number.
     const int fehler = LetzterFehler();
-    return "Die Standardausgabe nahm das PDF nicht ganz an" +
-           (fehler != 0 ? ": " + Fehlergrund(fehler) : std::string());
+    constexpr std::string_view nichtGanz = "Die Standardausgabe nahm das PDF nicht ganz an";
+    return fehler != 0 ? Schrittgrund(nichtGanz, fehler) : std::string(nichtGanz);
 }
 
 } // namespace
