@@ -1,6 +1,7 @@
 #include "Nachbestellung.h"
 
 #include "Dosis.h"
+#include "Testdaten.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -8,10 +9,9 @@
 #include <string>
 
 using namespace kapsolin;
+using namespace kapsolin::test;
 
 TEST(FehlendeTabletten, countsTheWholeTabletsMissingToLastThirtyMoreDays) {
-    const std::string Viertel(DosisViertel);
-    const std::string Halb(DosisHalb);
     const struct {
         std::string vorrat;
         std::string dosis;

@@ -16,16 +16,6 @@ using namespace kapsolin::test;
 
 namespace {
 
-GespeicherteWerte Werte(std::string letztesDatum,
-                        std::initializer_list<std::pair<int, GespeicherteZeile>> zeilen) {
-    GespeicherteWerte werte;
-    werte.LetztesDatum = std::move(letztesDatum);
-    for (const auto& [nummer, zeile] : zeilen) {
-        werte.Zeilen[static_cast<std::size_t>(nummer - 1)] = zeile;
-    }
-    return werte;
-}
-
 std::string Zeile(const ListenZeile& zeile) {
     return zeile.Name + " | " + zeile.Dosis + " | " + zeile.Vorrat + " | " + zeile.Tage + " | " +
            zeile.Datum + " | " + std::to_string(static_cast<std::uint32_t>(zeile.Licht));
