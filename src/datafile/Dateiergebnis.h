@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kapsolin {
 
@@ -31,6 +32,11 @@ struct DateiErgebnis {
 // German words for a system error number, for the failures a user can meet with the data file;
 // the system's own text for any other.
 std::string Fehlergrund(int fehlernummer);
+
+// "step: reason", as a failure of writing a file names the step that failed and why, for the data
+// file and the PDF alike; with an error number, its German words are the reason.
+std::string Schrittgrund(std::string_view schritt, std::string_view grund);
+std::string Schrittgrund(std::string_view schritt, int fehlernummer);
 
 // The reason for a folder in the data file's place.
 std::string IstEinOrdner();
