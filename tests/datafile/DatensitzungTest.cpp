@@ -166,16 +166,20 @@ TEST(Datensitzung, keepsTheValuesAsLastReadOrWrittenWithTheDayOfTheSave) {
 // A save that failed leaves the session's values as they were; one whose folder could not be
 // flushed has put the new list in place all the same, and the next save compares with it.
 TEST(Datensitzung, aFailedSaveKeepsTheOldValuesAndAnUnflushedOneCountsAsWritten) {
-    const struct {
+    struct Fall {
         const char* name;
         Systemaufrufe aufrufe;
         Speicherausgang ausgang;
         std::string grund;
-    } faelle[] = {
+    };
+    const std::vector<Fall> faelle = {
         {"the replace fails", UmbenennenBricht(EIO), Speicherausgang::NichtGespeichert,
          "Die Datei kann nicht ersetzt werden: "},
+#ifndef _WIN32
+        // Windows writes the rename through to the disk: there is no folder to flush there.
         {"the folder cannot be flushed", FlushBricht(2, EIO), Speicherausgang::Ungesichert,
          "Der Ordner kann nicht auf den Datentr\xC3\xA4ger geschrieben werden: "},
+#endif
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
