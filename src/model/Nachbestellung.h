@@ -1,13 +1,16 @@
 #pragma once
 
+#include "VorratAnpassen.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace kapsolin {
 
-// The span a supply list asks every red or yellow row to be ordered for.
-inline constexpr std::int32_t NachbestellTage = 30;
+// The span a supply list asks every red or yellow row to be ordered for: the first that turns its
+// light green, so that no row the list names is said to lack nothing.
+inline constexpr std::int32_t NachbestellTage = GelbHoechstensTage + 1;
 
 // Whole tablets to add so that the stock text lasts `tage` more days at the dose, counting as
 // ReichweiteTage does: the pieces of a broken quarter or half tablet taken in `tageVergangen`

@@ -10,6 +10,11 @@
 
 namespace kapsolin {
 
+// A row's light by the days its stock lasts: red for a week or less, yellow up to thirty days,
+// green beyond.
+inline constexpr std::int64_t RotHoechstensTage = 7;
+inline constexpr std::int64_t GelbHoechstensTage = 30;
+
 // What the stock update gives one row. A row without a name gets only its circle colour; its
 // texts stay as they were.
 struct ZeilenAnzeige {

@@ -149,6 +149,15 @@ void Inhalt(QTextDocument& dokument, const Vorratsliste& liste) {
            QStringLiteral("Nachbestellen für ") + QString::number(NachbestellTage) +
                QStringLiteral(" weitere Tage ab heute"),
            fett, 14);
+    // The rule the lights and the lines below follow, so the page never seems to contradict itself.
+    Absatz(cursor,
+           QStringLiteral("Ampel: rot bis %1 Tage, gelb bis %2 Tage, grün ab %3 Tagen. Für jede "
+                          "rote und gelbe Zeile steht hier, was fehlt, damit der Vorrat %3 Tage "
+                          "reicht.")
+               .arg(RotHoechstensTage)
+               .arg(GelbHoechstensTage)
+               .arg(NachbestellTage),
+           normal, 2);
     for (const std::string& zeile : Nachbestellzeilen(liste)) {
         Absatz(cursor, Text(zeile), normal, 2);
     }
