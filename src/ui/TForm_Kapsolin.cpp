@@ -81,7 +81,8 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here, on the screen.
-    FensterHinstellen(this, Entwurfsstelle);
+    m_stelle = new Fensterstelle(this);
+    m_stelle->Hinstellen(Entwurfsstelle);
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
@@ -161,7 +162,7 @@ void TForm_Kapsolin::EinmalStarten() {
     }
     m_gestartet = true;
     // Only once the window is shown is the frame known that the window manager puts around it.
-    FensterEinpassen(this);
+    m_stelle->Einpassen();
     Abgesichert([this] { FormActivate(); });
 }
 
