@@ -4,6 +4,7 @@
 #include "Farben.h"
 #include "Feldtext.h"
 #include "Kreis.h"
+#include "Meldungstext.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -34,9 +35,13 @@ public:
                 feld->setCursorPosition(0);
             }
         } else if (event->type() == QEvent::ToolTip && !feld->toolTip().isEmpty()) {
-            // The tooltip is the user's text: Qt would read one that looks like markup as markup.
+            // In lines of its own: Qt would show a long name in one line running off the screen,
+            // and none at all where that line is wider than a window may be. The lines keep their
+            // blanks, and the text is the user's, which Qt would read as markup where it looks so.
+            const QStringList zeilen = TooltipZeilen(feld->toolTip(), QToolTip::font());
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                               Qt::convertFromPlainText(feld->toolTip()), feld);
+                               Qt::convertFromPlainText(zeilen.join(u'\n'), Qt::WhiteSpacePre),
+                               feld);
             return true;
         }
         return false;
@@ -68,8 +73,10 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
     auto* anzeige = new Feldanzeige(m_name);
     m_name->installEventFilter(anzeige);
     m_vorrat->installEventFilter(anzeige);
-    // A name wider than its field can be read whole in the tooltip.
+    // A name wider than its field can be read whole in the tooltip. A screen reader would offer
+    // the tooltip as the field's description and so read the name twice.
     QObject::connect(m_name, &QLineEdit::textChanged, m_name, &QWidget::setToolTip);
+    m_name->setAccessibleDescription("Name des Medikaments");
 }
 
 bool Fensterzeile::Benannt() const {
@@ -77,7 +84,7 @@ bool Fensterzeile::Benannt() const {
 }
 
 QString Fensterzeile::AngezeigterName() const {
-    return m_name->text();
+    return NameKuerzen(m_name->text(), m_name->fontMetrics());
 }
 
 kapsolin::GespeicherteZeile Fensterzeile::Lesen() const {
@@ -145,3 +152,4 @@ void Fensterzeile::InhaltSetzen(const Inhalt& inhalt) {
     m_datum->setText(inhalt.Datum);
     m_licht->FuellfarbeSetzen(inhalt.Licht);
 }
+

@@ -30,7 +30,8 @@ public:
 
     // A name of blanks counts as a name.
     bool Benannt() const;
-    // The name as the field shows it, for the boxes that name the medication.
+    // The name as the field shows it, shortened to what a box or dialog naming the medication
+    // shows of it.
     QString AngezeigterName() const;
 
     // The row as the screen holds it: name and stock as their bytes, the selected dose (empty

@@ -24,8 +24,7 @@ public:
 
     // Every row as the screen holds it, as Fensterzeile::Lesen reads one.
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> Lesen() const;
-    // The same with each name as its field shows it, for the boxes that name the medication; an
-    // empty name stays empty.
+    // The same with each name as a box naming the medication shows it; an empty name stays empty.
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> AngezeigtLesen() const;
     std::array<std::string, kapsolin::AnzahlZeilen> GewaehlteDosen() const;
 

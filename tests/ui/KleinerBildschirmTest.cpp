@@ -184,3 +184,26 @@ TEST_F(KleinerBildschirmTest, theKeyboardOrderAndTheFreeAreasMenuStayAsInTheDesi
     EXPECT_EQ(m_beobachter.menues[0],
               (QStringList{"Vorratsliste drucken…", "Vorratsliste als PDF speichern…"}));
 }
+
+// Ten long names, each without a dose and a stock: twenty lines are more than a small screen
+// holds. The box keeps its first lines, says "…" for the rest, and its OK stays on the screen.
+TEST_F(KleinerBildschirmTest, aBoxWithMoreLinesThanTheScreenHoldsEndsInAnEllipsis) {
+    Starten();
+    m_beobachter.boxen.clear();
+    const QString name = "Metoprololsuccinat 47,5 mg morgens vor dem Essen einnehmen Nr. ";
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        Eintippen(Name(i), name + QString::number(i));
+        Eintippen(Vorrat(i), "0");
+    }
+    QPushButton* speichern = Element<QPushButton>("Button_Bearbeiten");
+    HinRollen(speichern);
+    KlickAufStelle(speichern);
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    const GezeigteBox& box = m_beobachter.boxen[0];
+    EXPECT_TRUE(m_fenster->screen()->availableGeometry().contains(box.rahmen))
+        << box.rahmen.y() << " " << box.rahmen.width() << "x" << box.rahmen.height();
+    EXPECT_TRUE(box.text.startsWith("Keine Dosis für Metoprololsuccinat"))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith("\r\n…")) << box.text.toStdString();
+    EXPECT_FALSE(QFile::exists(IniPfad()));
+}
