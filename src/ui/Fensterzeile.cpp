@@ -5,9 +5,11 @@
 #include "Feldtext.h"
 #include "Kreis.h"
 #include "Meldungstext.h"
+#include "Zahlplatz.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,9 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
     m_tage = fenster->findChild<QLabel*>("Label_Tage" + n);
     m_datum = fenster->findChild<QLabel*>("Label_Datum" + n);
     m_licht = fenster->findChild<Kreis*>("Shape" + n);
+    m_tageRechts = m_tage->geometry().right();
+    m_tageBreite = m_tage->width();
+    m_zahlPixel = QFontInfo(m_vorrat->font()).pixelSize();
     for (QLineEdit* feld : {m_name, m_vorrat}) {
         feld->setValidator(einzeilig);
         // Values of any length: a cut value would be saved cut.
@@ -77,6 +82,9 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
     // the tooltip as the field's description and so read the name twice.
     QObject::connect(m_name, &QLineEdit::textChanged, m_name, &QWidget::setToolTip);
     m_name->setAccessibleDescription("Name des Medikaments");
+    // A stock too wide for its field is shown smaller, never with its last digits hidden.
+    QObject::connect(m_vorrat, &QLineEdit::textChanged, m_vorrat,
+                     [feld = m_vorrat, pixel = m_zahlPixel] { FeldschriftEinpassen(feld, pixel); });
 }
 
 bool Fensterzeile::Benannt() const {
@@ -105,7 +113,7 @@ void Fensterzeile::WerteZeigen(const kapsolin::GespeicherteZeile& werte, int dos
 void Fensterzeile::AnzeigeZeigen(const kapsolin::ZeilenAnzeige& anzeige) {
     if (anzeige.Gefuellt) {
         FeldZeigen(m_vorrat, anzeige.Vorrat);
-        m_tage->setText(QString::fromStdString(anzeige.Tage));
+        TageZeigen(QString::fromStdString(anzeige.Tage));
         m_datum->setText(QString::fromStdString(anzeige.Datum));
     }
     m_licht->FuellfarbeSetzen(anzeige.Farbe);
@@ -148,8 +156,15 @@ void Fensterzeile::InhaltSetzen(const Inhalt& inhalt) {
     FeldZeigen(m_name, inhalt.Name);
     DosisPositionSetzen(kapsolin::DosisIndex(inhalt.Dosis));
     FeldZeigen(m_vorrat, inhalt.Vorrat);
-    m_tage->setText(inhalt.Tage);
+    TageZeigen(inhalt.Tage);
     m_datum->setText(inhalt.Datum);
     m_licht->FuellfarbeSetzen(inhalt.Licht);
 }
 
+// The days are right-aligned under their heading: a number wider than the label takes room to its
+// left, up to the stock field, and a smaller font beyond that.
+void Fensterzeile::TageZeigen(const QString& tage) {
+    constexpr int Abstand = 6;
+    ZahlZeigen(m_tage, tage, m_tageRechts, m_tageBreite, m_vorrat->geometry().right() + 1 + Abstand,
+               m_zahlPixel);
+}

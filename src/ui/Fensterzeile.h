@@ -63,10 +63,16 @@ public:
     void InhaltSetzen(const Inhalt& inhalt);
 
 private:
+    void TageZeigen(const QString& tage);
+
     QLineEdit* m_name;
     QListWidget* m_dosis;
     QLineEdit* m_vorrat;
     QLabel* m_tage;
     QLabel* m_datum;
     Kreis* m_licht;
+    // The days' label as the design places it, and the font size of the row's figures.
+    int m_tageRechts;
+    int m_tageBreite;
+    int m_zahlPixel;
 };
