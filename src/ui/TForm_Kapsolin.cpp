@@ -14,6 +14,7 @@
 #include "Fensterstelle.h"
 #include "Kontextmenue.h"
 #include "Kreis.h"
+#include "Meldungstext.h"
 #include "Packung.h"
 #include "PackungDialog.h"
 #include "Vorratsliste.h"
@@ -217,7 +218,10 @@ void TForm_Kapsolin::DateiAnzeigen() {
     }
     if (!geladen.Erledigt()) {
         LesefehlerAnzeigen();
-        FehlerZeigen("Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund));
+        // The path, as the companion gives it: the user must find the file to repair it.
+        FehlerZeigen(
+            "Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund) + "\r\n" +
+            PfadUmbrechen(QDir::toNativeSeparators(Text(m_sitzung.IniPfad())), fontMetrics()));
         return;
     }
 
@@ -254,6 +258,8 @@ void TForm_Kapsolin::LesefehlerAnzeigen() {
         knopf->setEnabled(false);
     }
     m_mitteilung->Setzen(HinweisLesefehler, Ampelfarbe::clRed);
+    // A file is there, so "noch keines" of the first use would be wrong: its date is unknown.
+    Beschriften(m_ui->Label_Altdatum, "unbekannt");
     // Without a saving date there is no day to save on.
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_ui->Button_Ende->setFocus();

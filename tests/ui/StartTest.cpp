@@ -260,12 +260,22 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             ASSERT_TRUE(QTest::qWaitFor([this] { return !m_beobachter.boxen.empty(); }));
             lesefehler.reset();
             ASSERT_EQ(m_beobachter.boxen.size(), 1u);
-            ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
+            const bool ersteBenutzung = fall.box == NichtGefunden;
+            if (ersteBenutzung) {
+                ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
+            } else {
+                // The file's path follows, as the companion gives it, in lines that fit the box.
+                const QString gezeigt = m_beobachter.boxen[0].text;
+                EXPECT_TRUE(gezeigt.startsWith(fall.box + "\r\n")) << gezeigt.toStdString();
+                EXPECT_EQ(gezeigt.mid(fall.box.size() + 2).remove('\n'),
+                          QDir::toNativeSeparators(QString::fromStdString(pfad.string())));
+                ErwarteFehlerbox(m_beobachter.boxen[0], gezeigt);
+                EXPECT_EQ(Label("Label_Altdatum")->text(), "unbekannt");
+            }
             if (fall.ungelesen) {
                 EXPECT_EQ(*gelesen, 0u);
             }
 
-            const bool ersteBenutzung = fall.box == NichtGefunden;
             if (ersteBenutzung) {
                 EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Speichern");
                 EXPECT_TRUE(Bearbeitbar());
