@@ -73,8 +73,10 @@ void Tabelle(QTextCursor& cursor, const Vorratsliste& liste) {
 
     QTextTableFormat format;
     QList<QTextLength> laengen;
-    for (const int breite : breiten) {
-        laengen << QTextLength(QTextLength::PercentageLength, breite);
+    // The name takes what the others leave, so a figure wider than its column narrows the name.
+    laengen << QTextLength(QTextLength::VariableLength, breiten[0]);
+    for (int spalte = 1; spalte < Spalten; ++spalte) {
+        laengen << QTextLength(QTextLength::PercentageLength, breiten[spalte]);
     }
     format.setColumnWidthConstraints(laengen);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -94,6 +96,8 @@ void Tabelle(QTextCursor& cursor, const Vorratsliste& liste) {
         QTextCursor stelle = feld.firstCursorPosition();
         QTextBlockFormat block;
         block.setAlignment(rechts[spalte] ? Qt::AlignRight : Qt::AlignLeft);
+        // A figure split over two lines reads as two figures.
+        block.setNonBreakableLines(rechts[spalte]);
         stelle.setBlockFormat(block);
         stelle.insertText(text, Schrift(Grundgroesse, fett));
     };

@@ -383,3 +383,20 @@ TEST(Seite, aNewPdfGetsTheUsersDefaultRights) {
         EXPECT_EQ(fs::status(pdf).permissions(), fs::perms(rechte));
     }
 }
+
+// Figures of any size stay on one line: the name's column gives them the room. Measured before:
+// "99999999" over "9" in the stock's column.
+TEST(Seite, hugeFiguresAreNeverSplitOverTwoLines) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    const std::string pdf = ordner.Datei("Vorrat.pdf");
+    DateiSchreiben(datei, "LetztesDatum=" + VorTagen(JetztLokal(), 0) + "\r\n" +
+                              Zeile(1, "Riesig", Viertel, "999999999") + "\r\n" +
+                              Zeile(2, "Minus", "1 tgl.", "-2147483648") + "\r\n");
+    EXPECT_EQ(PdfSchreiben(datei, pdf).status, 2);
+    const std::string text = Text(pdf);
+    for (const char* zeile : {"Riesig ¼ tgl. 999999999 3999999996 nach 9999 grün",
+                              "Minus 1 tgl. -2147483648 -2147483648 vor 0001 rot, nachbestellen"}) {
+        EXPECT_NE(text.find(zeile), std::string::npos) << zeile << " in\n" << text;
+    }
+}
