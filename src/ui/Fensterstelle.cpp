@@ -1,5 +1,6 @@
 #include "Fensterstelle.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -59,11 +60,28 @@ void Fensterstelle::Hinstellen(QPoint wunsch) {
     m_fenster->move(lage.Stelle);
 }
 
+namespace {
+
+QMargins Rahmen(const QWidget* fenster) {
+    const QRect aussen = fenster->frameGeometry();
+    const QRect innen = fenster->geometry();
+    return {innen.left() - aussen.left(), innen.top() - aussen.top(),
+            aussen.right() - innen.right(), aussen.bottom() - innen.bottom()};
+}
+
+} // namespace
+
 void Fensterstelle::Einpassen() {
     const QRect aussen = m_fenster->frameGeometry();
-    const QRect innen = m_fenster->geometry();
-    const QMargins rahmen(innen.left() - aussen.left(), innen.top() - aussen.top(),
-                          aussen.right() - innen.right(), aussen.bottom() - innen.bottom());
+    // An X window manager may frame the window only after it has been shown: until then the frame
+    // is taken to be as wide as the guess, and once it changes the window is fitted again. A window
+    // the user drags keeps its frame and so its place.
+    m_rahmen = Rahmen(m_fenster);
+    const QMargins rahmen = m_rahmen.isNull() ? GeschaetzterRahmen : m_rahmen;
+    if (!m_rahmenBeobachtet) {
+        m_rahmenBeobachtet = true;
+        m_fenster->installEventFilter(this);
+    }
     const Fensterlage lage = FensterlageFuer(
         aussen.topLeft(), m_entwurf, rahmen, m_fenster->screen()->availableGeometry(),
         m_fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
@@ -114,4 +132,12 @@ void Fensterstelle::RollbarMachen() {
     if (fokus != nullptr) {
         fokus->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool Fensterstelle::eventFilter(QObject* /*objekt*/, QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        Rahmen(m_fenster) != m_rahmen) {
+        Einpassen();
+    }
+    return false;
 }

@@ -44,8 +44,11 @@ public:
 
     // Before the window is shown, with the frame a window manager is likely to add.
     void Hinstellen(QPoint wunsch);
-    // Once it is shown and its frame is known.
+    // Once it is shown, and again whenever its frame changes.
     void Einpassen();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
     void Anwenden(const Fensterlage& lage);
@@ -54,4 +57,6 @@ private:
     QWidget* m_fenster;
     QSize m_entwurf;
     QScrollArea* m_rollbereich = nullptr;
+    QMargins m_rahmen;
+    bool m_rahmenBeobachtet = false;
 };
