@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ampelfarbe.h"
+#include "VorratAnpassen.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,8 +9,9 @@
 
 namespace kapsolin {
 
-// The span a supply list asks every red or yellow row to be ordered for.
-inline constexpr std::int32_t NachbestellTage = 30;
+// The span a supply list asks every red or yellow row to be ordered for: the first that turns its
+// light green, so that no row the list names is said to lack nothing.
+inline constexpr std::int32_t NachbestellTage = GelbHoechstensTage + 1;
 
 // A red or a yellow light asks for the row to be ordered; green, and a row without a light yet,
 // do not.

@@ -10,10 +10,10 @@ namespace kapsolin {
 namespace {
 
 Ampelfarbe AmpelfarbeFuer(std::int64_t reichweite) {
-    if (reichweite <= RotBisTage) {
+    if (reichweite <= RotHoechstensTage) {
         return Ampelfarbe::clRed;
     }
-    return reichweite <= GelbBisTage ? Ampelfarbe::clYellow : Ampelfarbe::clGreen;
+    return reichweite <= GelbHoechstensTage ? Ampelfarbe::clYellow : Ampelfarbe::clGreen;
 }
 
 } // namespace

@@ -28,8 +28,8 @@ std::string Hilfetext() {
            "Zeigt für jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
            "würde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
            "und die Ampel (rot: " +
-           std::to_string(RotBisTage) + " Tage oder weniger, gelb: bis " +
-           std::to_string(GelbBisTage) +
+           std::to_string(RotHoechstensTage) + " Tage oder weniger, gelb: bis " +
+           std::to_string(GelbHoechstensTage) +
            " Tage, grün: mehr).\n"
            "Die Datei wird nur gelesen, nie geschrieben.\n"
            "\n"

@@ -68,8 +68,10 @@ void Tabelle(QTextCursor& cursor, const Vorratsliste& liste) {
 
     QTextTableFormat format;
     QList<QTextLength> laengen;
-    for (const int breite : breiten) {
-        laengen << QTextLength(QTextLength::PercentageLength, breite);
+    // The name takes what the others leave, so a figure wider than its column narrows the name.
+    laengen << QTextLength(QTextLength::VariableLength, breiten[0]);
+    for (int spalte = 1; spalte < Spalten; ++spalte) {
+        laengen << QTextLength(QTextLength::PercentageLength, breiten[spalte]);
     }
     format.setColumnWidthConstraints(laengen);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -89,6 +91,8 @@ void Tabelle(QTextCursor& cursor, const Vorratsliste& liste) {
         QTextCursor stelle = feld.firstCursorPosition();
         QTextBlockFormat block;
         block.setAlignment(rechts[spalte] ? Qt::AlignRight : Qt::AlignLeft);
+        // A figure split over two lines reads as two figures.
+        block.setNonBreakableLines(rechts[spalte]);
         stelle.setBlockFormat(block);
         stelle.insertText(text, Schrift(Grundgroesse, fett));
     };
@@ -144,6 +148,15 @@ void Inhalt(QTextDocument& dokument, const Vorratsliste& liste) {
            QStringLiteral("Nachbestellen für ") + QString::number(NachbestellTage) +
                QStringLiteral(" weitere Tage ab heute"),
            fett, 14);
+    // The rule the lights and the lines below follow, so the page never seems to contradict itself.
+    Absatz(cursor,
+           QStringLiteral("Ampel: rot bis %1 Tage, gelb bis %2 Tage, grün ab %3 Tagen. Für jede "
+                          "rote und gelbe Zeile steht hier, was fehlt, damit der Vorrat %3 Tage "
+                          "reicht.")
+               .arg(RotHoechstensTage)
+               .arg(GelbHoechstensTage)
+               .arg(NachbestellTage),
+           normal, 2);
     for (const std::string& zeile : Nachbestellzeilen(liste)) {
         Absatz(cursor, Text(zeile), normal, 2);
     }

@@ -1,15 +1,49 @@
 #include "Boxen.h"
 
+#include "Fensterstelle.h"
 #include "Meldungstext.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <array>
 #include <cstddef>
 
+namespace {
+
+// A box no taller than the screen's available area. The window shortens what it knows to be long
+// (names, paths); where the lines are still too many for a small screen, the last ones give way to
+// "…", so that the buttons stay on the screen.
+class Fehlerbox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // Qt sizes the box to its text here.
+        QMessageBox::showEvent(event);
+        const QRect verfuegbar = screen()->availableGeometry();
+        const int hoechstens =
+            verfuegbar.height() - GeschaetzterRahmen.top() - GeschaetzterRahmen.bottom();
+        static const QRegularExpression Zeilenende(QStringLiteral("\r?\n"));
+        QStringList zeilen = text().split(Zeilenende);
+        if (height() <= hoechstens || zeilen.size() < 2) {
+            return;
+        }
+        while (height() > hoechstens && zeilen.size() > 1) {
+            zeilen.removeLast();
+            setText(zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n…"));
+        }
+        move(SichtbareStelle(pos(), size().grownBy(GeschaetzterRahmen), verfuegbar));
+    }
+};
+
+} // namespace
+
 void FehlerboxZeigen(QWidget* eltern, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, eltern);
+    Fehlerbox box(QMessageBox::NoIcon, "Fehler", QString(), QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
     const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     box.setText(
@@ -18,7 +52,7 @@ void FehlerboxZeigen(QWidget* eltern, const QString& text) {
 }
 
 int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& knoepfe) {
-    QMessageBox box(QMessageBox::NoIcon, "Fehler", text, QMessageBox::NoButton, eltern);
+    Fehlerbox box(QMessageBox::NoIcon, "Fehler", text, QMessageBox::NoButton, eltern);
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> angeboten;
     for (const QString& knopf : knoepfe) {

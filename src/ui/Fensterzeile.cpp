@@ -4,9 +4,13 @@
 #include "Farben.h"
 #include "Feldtext.h"
 #include "Kreis.h"
+#include "Meldungstext.h"
+#include "Zahlplatz.h"
+#include "Zeichensatz.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +38,13 @@ public:
                 feld->setCursorPosition(0);
             }
         } else if (event->type() == QEvent::ToolTip && !feld->toolTip().isEmpty()) {
-            // The tooltip is the user's text: Qt would read one that looks like markup as markup.
+            // In lines of its own: Qt would show a long name in one line running off the screen,
+            // and none at all where that line is wider than a window may be. The lines keep their
+            // blanks, and the text is the user's, which Qt would read as markup where it looks so.
+            const QStringList zeilen = TooltipZeilen(feld->toolTip(), QToolTip::font());
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                               Qt::convertFromPlainText(feld->toolTip()), feld);
+                               Qt::convertFromPlainText(zeilen.join(u'\n'), Qt::WhiteSpacePre),
+                               feld);
             return true;
         }
         return false;
@@ -59,6 +67,9 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
     m_tage = fenster->findChild<QLabel*>("Label_Tage" + n);
     m_datum = fenster->findChild<QLabel*>("Label_Datum" + n);
     m_licht = fenster->findChild<Kreis*>("Shape" + n);
+    m_tageRechts = m_tage->geometry().right();
+    m_tageBreite = m_tage->width();
+    m_zahlPixel = QFontInfo(m_vorrat->font()).pixelSize();
     for (QLineEdit* feld : {m_name, m_vorrat}) {
         feld->setValidator(einzeilig);
         // Values of any length: a cut value would be saved cut.
@@ -68,8 +79,13 @@ Fensterzeile::Fensterzeile(const QWidget* fenster, int nr, QValidator* einzeilig
     auto* anzeige = new Feldanzeige(m_name);
     m_name->installEventFilter(anzeige);
     m_vorrat->installEventFilter(anzeige);
-    // A name wider than its field can be read whole in the tooltip.
+    // A name wider than its field can be read whole in the tooltip. A screen reader would offer
+    // the tooltip as the field's description and so read the name twice.
     QObject::connect(m_name, &QLineEdit::textChanged, m_name, &QWidget::setToolTip);
+    m_name->setAccessibleDescription("Name des Medikaments");
+    // A stock too wide for its field is shown smaller, never with its last digits hidden.
+    QObject::connect(m_vorrat, &QLineEdit::textChanged, m_vorrat,
+                     [feld = m_vorrat, pixel = m_zahlPixel] { FeldschriftEinpassen(feld, pixel); });
 }
 
 bool Fensterzeile::Benannt() const {
@@ -77,7 +93,11 @@ bool Fensterzeile::Benannt() const {
 }
 
 QString Fensterzeile::AngezeigterName() const {
-    return m_name->text();
+    return NameKuerzen(m_name->text(), m_name->fontMetrics());
+}
+
+QString Fensterzeile::AngezeigterName(const std::string& bytes) const {
+    return NameKuerzen(QString::fromStdString(kapsolin::AnzeigeText(bytes)), m_name->fontMetrics());
 }
 
 kapsolin::GespeicherteZeile Fensterzeile::Lesen() const {
@@ -98,7 +118,7 @@ void Fensterzeile::WerteZeigen(const kapsolin::GespeicherteZeile& werte, int dos
 void Fensterzeile::AnzeigeZeigen(const kapsolin::ZeilenAnzeige& anzeige) {
     if (anzeige.Gefuellt) {
         FeldZeigen(m_vorrat, anzeige.Vorrat);
-        m_tage->setText(QString::fromStdString(anzeige.Tage));
+        TageZeigen(QString::fromStdString(anzeige.Tage));
         m_datum->setText(QString::fromStdString(anzeige.Datum));
     }
     m_licht->FuellfarbeSetzen(anzeige.Farbe);
@@ -141,7 +161,15 @@ void Fensterzeile::InhaltSetzen(const Inhalt& inhalt) {
     FeldZeigen(m_name, inhalt.Name);
     DosisPositionSetzen(kapsolin::DosisIndex(inhalt.Dosis));
     FeldZeigen(m_vorrat, inhalt.Vorrat);
-    m_tage->setText(inhalt.Tage);
+    TageZeigen(inhalt.Tage);
     m_datum->setText(inhalt.Datum);
     m_licht->FuellfarbeSetzen(inhalt.Licht);
+}
+
+// The days are right-aligned under their heading: a number wider than the label takes room to its
+// left, up to the stock field, and a smaller font beyond that.
+void Fensterzeile::TageZeigen(const QString& tage) {
+    constexpr int Abstand = 6;
+    ZahlZeigen(m_tage, tage, m_tageRechts, m_tageBreite, m_vorrat->geometry().right() + 1 + Abstand,
+               m_zahlPixel);
 }

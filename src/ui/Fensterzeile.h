@@ -30,8 +30,11 @@ public:
 
     // A name of blanks counts as a name.
     bool Benannt() const;
-    // The name as the field shows it, for the boxes that name the medication.
+    // The name as the field shows it, shortened to what a box or dialog naming the medication
+    // shows of it.
     QString AngezeigterName() const;
+    // The same for the name `bytes` as this row's field would show it.
+    QString AngezeigterName(const std::string& bytes) const;
 
     // The row as the screen holds it: name and stock as their bytes, the selected dose (empty
     // when none is selected).
@@ -62,10 +65,16 @@ public:
     void InhaltSetzen(const Inhalt& inhalt);
 
 private:
+    void TageZeigen(const QString& tage);
+
     QLineEdit* m_name;
     QListWidget* m_dosis;
     QLineEdit* m_vorrat;
     QLabel* m_tage;
     QLabel* m_datum;
     Kreis* m_licht;
+    // The days' label as the design places it, and the font size of the row's figures.
+    int m_tageRechts;
+    int m_tageBreite;
+    int m_zahlPixel;
 };

@@ -17,6 +17,17 @@ std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> Fensterzeilen::L
     return zeilen;
 }
 
+std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> Fensterzeilen::MitAngezeigtenNamen(
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen) const {
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        std::string& name = zeilen[i].Medikament;
+        if (!name.empty()) {
+            name = m_zeilen[i].AngezeigterName(name).toStdString();
+        }
+    }
+    return zeilen;
+}
+
 void Fensterzeilen::WerteZeigen(
     const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& werte,
     const std::array<int, kapsolin::AnzahlZeilen>& dosisPositionen) {

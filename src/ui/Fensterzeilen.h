@@ -24,6 +24,10 @@ public:
 
     // Every row as the screen holds it, as Fensterzeile::Lesen reads one.
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> Lesen() const;
+    // Rows read so, with each name as a box naming the medication shows it; an empty name stays
+    // empty.
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> MitAngezeigtenNamen(
+        std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen) const;
 
     void WerteZeigen(const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& werte,
                      const std::array<int, kapsolin::AnzahlZeilen>& dosisPositionen);

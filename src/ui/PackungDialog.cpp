@@ -110,6 +110,9 @@ PackungDialog::PackungDialog(const QString& name, QWidget* parent) : QDialog(par
             std::max(breite, m_bereich->fontMetrics().horizontalAdvance(Bereichshinweis(eingabe)));
     }
     m_bereich->setMinimumWidth(breite);
+    // The question wraps within that width: a long name makes the dialog taller, never wider.
+    frage->setWordWrap(true);
+    frage->setFixedWidth(breite);
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = knoepfe->button(QDialogButtonBox::Ok);
     m_ok->setText("OK");

@@ -14,6 +14,7 @@
 #include "Fensterstelle.h"
 #include "Kontextmenue.h"
 #include "Kreis.h"
+#include "Meldungstext.h"
 #include "Packung.h"
 #include "PackungDialog.h"
 #include "Vorratsliste.h"
@@ -81,7 +82,8 @@ TForm_Kapsolin::TForm_Kapsolin(kapsolin::Uhr uhr, kapsolin::Datensitzung& sitzun
     Einfaerben(m_ui->Button_Bearbeiten, QPalette::Window, Ampelfarbe::clDefault);
     BedienelementeBenennen(this);
     // uic applies only the size of a top-level window; its place is set here, on the screen.
-    FensterHinstellen(this, Entwurfsstelle);
+    m_stelle = new Fensterstelle(this);
+    m_stelle->Hinstellen(Entwurfsstelle);
     for (QLabel* label : findChildren<QLabel*>()) {
         Beschriften(label, label->text());
     }
@@ -161,7 +163,7 @@ void TForm_Kapsolin::EinmalStarten() {
     }
     m_gestartet = true;
     // Only once the window is shown is the frame known that the window manager puts around it.
-    FensterEinpassen(this);
+    m_stelle->Einpassen();
     Abgesichert([this] { FormActivate(); });
 }
 
@@ -216,7 +218,10 @@ void TForm_Kapsolin::DateiAnzeigen() {
     }
     if (!geladen.Erledigt()) {
         LesefehlerAnzeigen();
-        FehlerZeigen("Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund));
+        // The path, as the companion gives it: the user must find the file to repair it.
+        FehlerZeigen(
+            "Kapsolin.ini konnte nicht gelesen werden\r\n" + Text(geladen.Grund) + "\r\n" +
+            PfadUmbrechen(QDir::toNativeSeparators(Text(m_sitzung.IniPfad())), fontMetrics()));
         return;
     }
 
@@ -253,6 +258,8 @@ void TForm_Kapsolin::LesefehlerAnzeigen() {
         knopf->setEnabled(false);
     }
     m_mitteilung->Setzen(HinweisLesefehler, Ampelfarbe::clRed);
+    // A file is there, so "noch keines" of the first use would be wrong: its date is unknown.
+    Beschriften(m_ui->Label_Altdatum, "unbekannt");
     // Without a saving date there is no day to save on.
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_ui->Button_Ende->setFocus();
@@ -334,7 +341,7 @@ void TForm_Kapsolin::NeuLaden() {
 
 bool TForm_Kapsolin::Fehlerkontrolle(
     const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& zeilen) {
-    const std::string fehler = kapsolin::Eingabefehler(zeilen);
+    const std::string fehler = kapsolin::Eingabefehler(m_zeilen->MitAngezeigtenNamen(zeilen));
     if (fehler.empty()) {
         return true;
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class Fensterstelle;
 class QAction;
 
 namespace kapsolin {
@@ -89,6 +90,7 @@ private:
     kapsolin::Datensitzung& m_sitzung;
     Druckwege m_druckwege;
     QAction* m_vorratslisteDrucken = nullptr;
+    Fensterstelle* m_stelle = nullptr;
     bool m_gestartet = false;
 
     // The rows as the window showed them before anything was typed: the file's, with the stock

@@ -237,4 +237,63 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
+# A screen reader reads the name field's name and its value, the medication, and then its
+# description: that is a description of its own, not the tooltip, which repeats the medication.
+# Read over AT-SPI from a session bus of the scenario's own, as Orca reads it. Measured before: the
+# description of "Medikament 1" was "Ramipril", the name a second time.
+szenario vorlesen
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=20'
+cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
+SITZUNGSBUS=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+    fehler "kein Sitzungsbus"
+BUS_PID=$(sed -n 2p <<<"$SITZUNGSBUS")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 <<<"$SITZUNGSBUS") QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+starten 2026-03-10
+bereit_ohne_fehler
+# Debian's own Python, which has the D-Bus module (python3-dbus).
+vorgelesen() {
+    /usr/bin/python3 "$(dirname "$(realpath "$0")")/atspi.py" 'Medikament 1' 'Medikament 2' \
+        >"$ARBEIT/vorgelesen.txt" 2>"$ARBEIT/vorgelesen.err" &&
+        [[ $(wc -l <"$ARBEIT/vorgelesen.txt") -eq 2 ]]
+}
+warte_bis "$FRIST" vorgelesen ||
+    fehler "AT-SPI nennt die Namensfelder nicht: $(cat "$ARBEIT/vorgelesen.txt" "$ARBEIT/vorgelesen.err")"
+printf 'Medikament %s\tName des Medikaments\n' 1 2 >"$ARBEIT/vorgelesen.erwartet"
+sort "$ARBEIT/vorgelesen.txt" | diff "$ARBEIT/vorgelesen.erwartet" - >&2 ||
+    fehler "AT-SPI liest die Namensfelder anders vor"
+beenden_mit_ok
+unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+beenden "$BUS_PID"
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
+# At 150 % on a 1280x720 screen the window is taller and the screen has no room to move it into:
+# the window takes the screen's height and its content scrolls. Bearbeiten, the stock, Speichern and
+# OK are each clicked where the scrolled window shows them. Measured before: Bearbeiten, Speichern,
+# the down arrow and OK lay below the screen's edge, reachable only by Return on the focused button.
+szenario skaliert_150_720
+bildschirm 1280x720
+MASSSTAB=150
+zeilen Kapsolin.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=20'
+zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
+    'Medikament1=Ramipril' 'Einnahme1=1 tgl.' 'Vorrat1=50'
+starten 2026-03-10
+bereit_ohne_fehler
+eingepasst
+rollen ab
+klick $(mitte_unten Button_Bearbeiten)
+rollen auf
+eintippen $(mitte Edit_Vorrat1) 50
+rollen ab
+speichern $(mitte_unten Button_Bearbeiten)
+if [[ -n $BEFUNDE ]] && command -v import >/dev/null; then
+    mkdir -p "$BEFUNDE"
+    import -window root "$BEFUNDE/fenster-150-1280x720.png" || fehler "kein Bildschirmfoto"
+fi
+beenden_mit_ok $(mitte_unten Button_Ende)
+datei_pruefen "$ORDNER/erwartet.ini"
+bestanden
+
 echo "alle Szenarien bestanden"

@@ -230,14 +230,16 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
-# SIZE: a new screen of that size and Qt scaled to MASSSTAB by the dpi Wine reports (144 for 150 %).
-# Wine draws the frames and places the windows itself here, as Windows does: openbox would move a
-# window that places itself onto the screen and shrink one larger than the screen, whatever the
-# program does. The window's content then lies inside its X window, framed alike on the left, the
-# right and at the bottom.
+# SIZE [STRIP]: a new screen of that size, with STRIP lines at its bottom reserved as a task bar
+# reserves them (Wine takes its work area from the window manager), and Qt scaled to MASSSTAB by
+# the dpi Wine reports (144 for 150 %). Wine draws the frames and places the windows itself here, as
+# Windows does: openbox would move a window that places itself onto the screen and shrink one larger
+# than the screen, whatever the program does. The window's content then lies inside its X window,
+# framed alike on the left, the right and at the bottom; a window of the design's size tells how
+# wide the frame is, and a smaller one keeps what the scenario before measured at the same scale.
 skaliert_starten() {
     wine_beenden
-    bildschirm "$1"
+    bildschirm "$1" "${2:-0}"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
         /d $((96 * MASSSTAB / 100)) /f >/dev/null 2>&1 || fehler "Wine: LogPixels nicht eingetragen"
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
@@ -247,8 +249,10 @@ skaliert_starten() {
     kein_fehlerfenster || fehler "Fehler-Fenster beim Start mit gültiger Datei"
     local breite hoehe
     read -r _ _ breite hoehe _ _ < <(rahmen) || fehler "das Fenster hat keine Lage"
-    INNEN_X=$(((breite - (ENTWURF_BREITE * MASSSTAB + 50) / 100) / 2))
-    INNEN_Y=$((hoehe - (ENTWURF_HOEHE * MASSSTAB + 50) / 100 - INNEN_X))
+    if (($# == 1)); then
+        INNEN_X=$(((breite - (ENTWURF_BREITE * MASSSTAB + 50) / 100) / 2))
+        INNEN_Y=$((hoehe - (ENTWURF_HOEHE * MASSSTAB + 50) / 100 - INNEN_X))
+    fi
 }
 
 # At 150 % the window is taller than a full-HD screen has room below its designed place. All of
@@ -270,20 +274,27 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
-# At 150 % on a 1366x768 screen the window (761 lines and its frame) is taller than the screen.
-# Its title bar is at the screen's top edge, and the buttons at its bottom are still on the screen
-# and work; only the window's bottom margin lies below.
+# At 150 % on a 1366x768 screen with 40 lines reserved at the bottom, as a task bar takes them, the
+# framed window (799 lines) is taller than the available area (728 lines): it takes that area and
+# its content scrolls. Bearbeiten, the stock, Speichern and OK are each clicked where the scrolled
+# window shows them. Measured before: the window was only moved, and the task bar covered its
+# buttons.
 szenario skaliert_150_kleiner_bildschirm
 MASSSTAB=150
 zeilen Kapsolin.ini 'LetztesDatum=05.01.2027' \
     'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=111'
-cp "$ORDNER/Kapsolin.ini" "$ORDNER/erwartet.ini"
-skaliert_starten 1366x768
-oben_sichtbar
-klick $(mitte Button_Bearbeiten)
-speichern
+zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
+    'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=50'
+skaliert_starten 1366x768 40
+eingepasst
+rollen ab
+klick $(mitte_unten Button_Bearbeiten)
+rollen auf
+eintippen $(mitte Edit_Vorrat1) 50
+rollen ab
+speichern $(mitte_unten Button_Bearbeiten)
 import -window root "$BEFUNDE/fenster-wine-150-1366x768.png" || fehler "kein Bildschirmfoto"
-beenden_mit_ok
+beenden_mit_ok $(mitte_unten Button_Ende)
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 

@@ -83,8 +83,10 @@ fehler() {
 
 # --- X server and window manager ---------------------------------------------------------------
 
-# SIZE (WIDTHxHEIGHT): a fresh X server of that size with its window manager, in place of those
-# before; what ran on the old one must have ended.
+# SIZE (WIDTHxHEIGHT) [STRIP]: a fresh X server of that size with its window manager, in place of
+# those before; what ran on the old one must have ended. With STRIP, the window manager reserves
+# that many lines at the bottom, as a task bar does: the available area (_NET_WORKAREA) ends above.
+UNTEN_FREI=0
 bildschirm() {
     beenden "$WM_PID"
     WM_PID=""
@@ -102,7 +104,19 @@ bildschirm() {
     # Ready means its event loop runs: a window mapped while openbox still starts up (after it has
     # claimed the screen, before the loop) can stay unmanaged and never appear. The startup command
     # runs only then. An empty configuration folder keeps a user's own openbox settings out.
+    rm -rf "$ARBEIT/wm_konfiguration"
     mkdir -p "$ARBEIT/wm_konfiguration"
+    UNTEN_FREI=${2:-0}
+    if ((UNTEN_FREI > 0)); then
+        mkdir -p "$ARBEIT/wm_konfiguration/openbox"
+        python3 - "$UNTEN_FREI" /etc/xdg/openbox/rc.xml \
+            >"$ARBEIT/wm_konfiguration/openbox/rc.xml" <<'PY'
+import re, sys
+text = open(sys.argv[2]).read()
+print(re.sub(r"(<margins>.*?<bottom>)\d+(</bottom>)", r"\g<1>" + sys.argv[1] + r"\g<2>", text,
+             count=1, flags=re.S), end="")
+PY
+    fi
     XDG_CONFIG_HOME="$ARBEIT/wm_konfiguration" \
         openbox --sm-disable --startup "touch '$ARBEIT/wm_bereit'" >"$ARBEIT/openbox.log" 2>&1 &
     WM_PID=$!
@@ -165,6 +179,13 @@ rahmen() {
         "$breite $hoehe"
 }
 
+# The lines of the window's content, without the frame Wine draws inside its X window.
+innenhoehe() {
+    local innen_hoehe
+    read -r _ _ _ _ _ innen_hoehe < <(rahmen) || return 1
+    echo $((innen_hoehe - INNEN_Y - INNEN_X))
+}
+
 bildschirmgroesse() { # "WIDTH HEIGHT" of the screen
     xwininfo -root |
         awk -F: '/^ *Width/ { b = $2 + 0 } /^ *Height/ { h = $2 + 0 } END { print b, h }'
@@ -201,6 +222,47 @@ oben_sichtbar() {
 ganz_sichtbar() {
     warte_bis "$FRIST" im_bild || fehler "das Fenster ragt aus dem Bildschirm: Rahmen (x y Breite" \
         "Höhe, Fenster darin) $(rahmen || true), Bildschirm $(bildschirmgroesse)"
+}
+
+# A window lower than the design on a screen too small for it: it lies with its frame within the
+# available area (the screen less a reserved strip at the bottom), and its content scrolls. Where
+# Wine draws the frame, its border below the content may lie over the strip: Windows counts the
+# borders beside and below a window as invisible, and Qt leaves them out as Windows does.
+im_verfuegbaren_bereich() {
+    local x y breite hoehe unten bild_breite bild_hoehe
+    read -r x y breite hoehe _ _ < <(rahmen) || return 1
+    read -r bild_breite bild_hoehe < <(bildschirmgroesse)
+    unten=$((y + hoehe))
+    ((INNEN_Y == 0)) || unten=$((unten - INNEN_X))
+    (($(innenhoehe) < ENTWURF_HOEHE * MASSSTAB / 100)) &&
+        ((x >= 0 && y >= 0 && x + breite <= bild_breite && unten <= bild_hoehe - UNTEN_FREI))
+}
+
+eingepasst() {
+    warte_bis "$FRIST" im_verfuegbaren_bereich || fehler "das Fenster liegt nicht im verfügbaren" \
+        "Bereich: Rahmen (x y Breite Höhe, Fenster darin) $(rahmen || true), Bildschirm" \
+        "$(bildschirmgroesse), unten frei $UNTEN_FREI"
+}
+
+# ab|auf: the window's content scrolled to its end or its start with the mouse wheel, over a
+# column that holds no list (a list would take the wheel for itself).
+rollen() {
+    local knopf=5 hoehe
+    [[ $1 == auf ]] && knopf=4
+    hoehe=$(innenhoehe) || fehler "das Fenster hat keine Lage"
+    laeuft "$PROG_PID" || fehler "das Programm lief nicht mehr vor dem Rollen"
+    xdotool mousemove --window "$FENSTER" "$((560 * MASSSTAB / 100 + INNEN_X))" \
+        "$((hoehe / 2 + INNEN_Y))" click --repeat 25 --delay 20 "$knopf"
+    sleep 0.5
+}
+
+# CONTROL: "X Y" of its centre once the content is scrolled to its end, where the bottom of the
+# design meets the bottom of the window.
+mitte_unten() {
+    local x y hoehe
+    read -r x y < <(mitte "$1")
+    hoehe=$(innenhoehe) || fehler "das Fenster hat keine Lage"
+    echo "$x $((hoehe - ENTWURF_HOEHE * MASSSTAB / 100 + y))"
 }
 
 bestanden() {
@@ -271,10 +333,10 @@ datei_neu() { [[ $(dateistand) != "$1" ]]; }
 
 # Clicks "Speichern" and waits until the data file is written anew (a new file, inode, size or
 # time), so a refused save shows here and not as a hang at the end.
-speichern() {
+speichern() { # [X Y]: where the button is, its place in the design if not given
     local vorher
     vorher=$(dateistand)
-    klick $(mitte Button_Bearbeiten)
+    if (($# == 2)); then klick "$1" "$2"; else klick $(mitte Button_Bearbeiten); fi
     warte_bis "$FRIST" datei_neu "$vorher" || fehler "Speichern schreibt Kapsolin.ini nicht"
 }
 
@@ -306,10 +368,11 @@ abstuerzen() {
     PROG_PID=""
 }
 
-# Ends with the OK button, which must end the program at once and with status 0.
+# Ends with the OK button, which must end the program at once and with status 0. [X Y]: where the
+# button is, its place in the design if not given.
 beenden_mit_ok() {
     kein_fehlerfenster || fehler "unerwartetes Fehler-Fenster vor dem Beenden"
-    klick $(mitte Button_Ende)
+    if (($# == 2)); then klick "$1" "$2"; else klick $(mitte Button_Ende); fi
     warte_bis "$FRIST" programm_beendet || fehler "das Programm endet nach OK nicht"
     local status=0
     wait "$PROG_PID" || status=$?

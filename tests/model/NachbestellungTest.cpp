@@ -1,7 +1,9 @@
 #include "Nachbestellung.h"
 
+#include "Datum.h"
 #include "Dosis.h"
 #include "Testdaten.h"
+#include "VorratAnpassen.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -12,6 +14,7 @@ using namespace kapsolin;
 using namespace kapsolin::test;
 
 TEST(FehlendeTabletten, countsTheWholeTabletsMissingToLastThirtyMoreDays) {
+    constexpr std::int32_t Tage = 30;
     const struct {
         std::string vorrat;
         std::string dosis;
@@ -58,7 +61,7 @@ TEST(FehlendeTabletten, countsTheWholeTabletsMissingToLastThirtyMoreDays) {
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.vorrat + " at " + fall.dosis + " after " +
                      std::to_string(fall.tageVergangen) + " days");
-        EXPECT_EQ(FehlendeTabletten(fall.vorrat, fall.dosis, fall.tageVergangen, NachbestellTage),
+        EXPECT_EQ(FehlendeTabletten(fall.vorrat, fall.dosis, fall.tageVergangen, Tage),
                   fall.fehlend);
     }
 }
@@ -82,4 +85,48 @@ TEST(Nachbestellen, redAndYellowAskForAnOrder_greenAndNoLightDoNot) {
         SCOPED_TRACE(static_cast<std::uint32_t>(fall.licht));
         EXPECT_EQ(Nachbestellen(fall.licht), fall.nachbestellen);
     }
+}
+
+// The light and the order follow one rule: red up to 7 days, yellow up to 30, green beyond; a
+// row whose light asks for an order lacks at least one tablet for the span ordered for, and the
+// span is the one that turns the light green.
+TEST(FehlendeTabletten, everyRowTheLightMarksForOrderingLacksATabletForTheSpan) {
+    EXPECT_EQ(NachbestellTage, GelbHoechstensTage + 1);
+    const Datumswert heute = DatumswertVon(std::chrono::year{2026} / 3 / 10, std::chrono::hours{9});
+    const struct {
+        std::int64_t tage;
+        Ampelfarbe licht;
+    } grenzen[] = {
+        {-3, Ampelfarbe::clRed},   {0, Ampelfarbe::clRed},     {7, Ampelfarbe::clRed},
+        {8, Ampelfarbe::clYellow}, {30, Ampelfarbe::clYellow}, {31, Ampelfarbe::clGreen},
+    };
+    for (const auto& grenze : grenzen) {
+        SCOPED_TRACE(grenze.tage);
+        const ZeilenAnzeige anzeige =
+            VorratAnpassen({"A", "1 tgl.", std::to_string(grenze.tage)}, 0, heute);
+        EXPECT_EQ(anzeige.Farbe, grenze.licht);
+    }
+
+    int markiert = 0;
+    for (const std::string_view dosis : Dosisliste) {
+        if (dosis == DosisWaehlen) {
+            continue;
+        }
+        for (std::int32_t vorrat = -5; vorrat <= 200; ++vorrat) {
+            for (std::int32_t vergangen = 0; vergangen <= 9; ++vergangen) {
+                const ZeilenAnzeige anzeige = VorratAnpassen(
+                    {"A", std::string(dosis), std::to_string(vorrat)}, vergangen, heute);
+                if (anzeige.Farbe == Ampelfarbe::clGreen) {
+                    continue;
+                }
+                ++markiert;
+                const std::optional<std::int64_t> fehlend =
+                    FehlendeTabletten(anzeige.Vorrat, dosis, vergangen, NachbestellTage);
+                ASSERT_TRUE(fehlend.has_value());
+                EXPECT_GT(*fehlend, 0) << vorrat << " at " << dosis << " after " << vergangen
+                                       << " days: " << anzeige.Tage << " days";
+            }
+        }
+    }
+    EXPECT_GT(markiert, 1000);
 }

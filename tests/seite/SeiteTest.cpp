@@ -113,9 +113,9 @@ TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays
         zehnErwartet.push_back(name + " 1 tgl. " + std::to_string(tage) + " " +
                                std::to_string(tage) + " " + am(tage) + " " + licht);
         if (tage <= 30) {
-            zehnFehlend.push_back(tage == 30 ? name + ": keine Tablette fehlt für 30 Tage"
-                                             : name + ": " + std::to_string(30 - tage) +
-                                                   " Tabletten fehlen für 30 Tage");
+            zehnFehlend.push_back(tage == 30 ? name + ": 1 Tablette fehlt für 31 Tage"
+                                             : name + ": " + std::to_string(31 - tage) +
+                                                   " Tabletten fehlen für 31 Tage");
         }
     }
 
@@ -142,7 +142,9 @@ TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays
          {"Rotling 2 tgl. 10 5 " + am(5) + " rot, nachbestellen",
           "Gelbling ¼ tgl. 6 23 " + am(23) + " gelb, nachbestellen",
           "Grünling ½ tgl. 38 75 " + am(75) + " grün"},
-         {"Rotling: 50 Tabletten fehlen für 30 Tage", "Gelbling: 2 Tabletten fehlen für 30 Tage"},
+         {"Ampel: rot bis 7 Tage, gelb bis 30 Tage, grün ab 31 Tagen. Für jede rote und gelbe "
+          "Zeile steht hier, was fehlt, damit der Vorrat 31 Tage reicht.",
+          "Rotling: 52 Tabletten fehlen für 31 Tage", "Gelbling: 2 Tabletten fehlen für 31 Tage"},
          {"Grünling:"}},
         {"ten rows", zehnZeilen + "\r\n", 2, zehnErwartet, zehnFehlend, {"Golf:", "Juliett:"}},
         {"a name of 200 characters",
@@ -151,30 +153,30 @@ TEST(Seite, holdsTheRowsInWindowOrderTheirWordsAndTheTabletsMissingForThirtyDays
          2,
          {name200 + " 3 tgl. 9 3 " + am(3) + " rot, nachbestellen",
           "Danach 1 tgl. 100 100 " + am(100) + " grün"},
-         {name200 + ": 81 Tabletten fehlen für 30 Tage"},
+         {name200 + ": 84 Tabletten fehlen für 31 Tage"},
          {}},
         // A broken half tablet and a shortfall of exactly one, the day after saving.
         {"a broken tablet and one tablet missing",
          "LetztesDatum=" + VorTagen(heute, 1) + "\r\n" + Zeile(1, "Halbe", Halb, "10") + "\r\n" +
-             Zeile(2, "Eine", "1 tgl.", "30") + "\r\n",
+             Zeile(2, "Eine", "1 tgl.", "31") + "\r\n",
          1,
          {"Halbe ½ tgl. 10 19 " + am(19) + " gelb, nachbestellen",
-          "Eine 1 tgl. 29 29 " + am(29) + " gelb, nachbestellen"},
-         {"Halbe: 6 Tabletten fehlen für 30 Tage", "Eine: 1 Tablette fehlt für 30 Tage"},
+          "Eine 1 tgl. 30 30 " + am(30) + " gelb, nachbestellen"},
+         {"Halbe: 6 Tabletten fehlen für 31 Tage", "Eine: 1 Tablette fehlt für 31 Tage"},
          {}},
         {"a saving date that is no date",
          "LetztesDatum=kaputt\r\n" + Zeile(1, "Ramipril", "1 tgl.", "20") + "\r\n",
          1,
          {"Speicherdatum: kaputt Kein gültiges Speicherdatum: die Vorräte wurden nicht angepasst",
           "Ramipril 1 tgl. 20 20 " + am(20) + " gelb, nachbestellen"},
-         {"Ramipril: 10 Tabletten fehlen für 30 Tage"},
+         {"Ramipril: 11 Tabletten fehlen für 31 Tage"},
          {}},
         {"a name in Windows-1252",
          "LetztesDatum=" + VorTagen(heute, 0) + "\r\n" + Zeile(1, "S\xFC\xDFholz", "1 tgl.", "10") +
              "\r\n",
          1,
          {"Süßholz 1 tgl. 10 10 " + am(10) + " gelb, nachbestellen"},
-         {"Süßholz: 20 Tabletten fehlen für 30 Tage"},
+         {"Süßholz: 21 Tabletten fehlen für 31 Tage"},
          {}},
     };
     for (const auto& fall : faelle) {
@@ -379,5 +381,22 @@ TEST(Seite, aNewPdfGetsTheUsersDefaultRights) {
                        " --datei " + Zitiert(datei) + " --pdf " + Zitiert(pdf));
         EXPECT_EQ(lauf.status, 0) << lauf.ausgabe;
         EXPECT_EQ(fs::status(pdf).permissions(), fs::perms(rechte));
+    }
+}
+
+// Figures of any size stay on one line: the name's column gives them the room. Measured before:
+// "99999999" over "9" in the stock's column.
+TEST(Seite, hugeFiguresAreNeverSplitOverTwoLines) {
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    const std::string pdf = ordner.Datei("Vorrat.pdf");
+    DateiSchreiben(datei, "LetztesDatum=" + VorTagen(JetztLokal(), 0) + "\r\n" +
+                              Zeile(1, "Riesig", Viertel, "999999999") + "\r\n" +
+                              Zeile(2, "Minus", "1 tgl.", "-2147483648") + "\r\n");
+    EXPECT_EQ(PdfSchreiben(datei, pdf).status, 2);
+    const std::string text = Text(pdf);
+    for (const char* zeile : {"Riesig ¼ tgl. 999999999 3999999996 nach 9999 grün",
+                              "Minus 1 tgl. -2147483648 -2147483648 vor 0001 rot, nachbestellen"}) {
+        EXPECT_NE(text.find(zeile), std::string::npos) << zeile << " in\n" << text;
     }
 }

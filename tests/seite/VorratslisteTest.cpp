@@ -53,12 +53,12 @@ TEST(Vorratsliste, showsForEveryNamedRowWhatTheStockUpdateGivesAndTheTabletsMiss
         std::vector<std::string> zeilen;
         std::vector<std::string> nachbestellen;
     } faelle[] = {
-        {"stock edited to 5 in the window: red, ordered for 30 days",
+        {"stock edited to 5 in the window: red, ordered for 31 days",
          Werte("05.03.2026", {{1, {"Ramipril", "1 tgl.", "5"}}}),
          0,
          true,
          {Zeile("Ramipril", "1 tgl.", "5", "5", am(5), rot)},
-         {"Ramipril: 25 Tabletten fehlen für 30 Tage"}},
+         {"Ramipril: 26 Tabletten fehlen für 31 Tage"}},
         {"the file's values five days after saving",
          Werte("05.03.2026", {{1, {"Ramipril", "1 tgl.", "50"}}, {2, {"", "1 tgl.", "5"}}}),
          5,
@@ -66,18 +66,19 @@ TEST(Vorratsliste, showsForEveryNamedRowWhatTheStockUpdateGivesAndTheTabletsMiss
          {Zeile("Ramipril", "1 tgl.", "45", "45", am(45), gruen)},
          {"Kein Vorrat muss nachbestellt werden."}},
         {"a shortfall of exactly one tablet",
-         Werte("10.03.2026", {{3, {"Eine", "1 tgl.", "29"}}}),
+         Werte("10.03.2026", {{3, {"Eine", "1 tgl.", "30"}}}),
          0,
          true,
-         {Zeile("Eine", "1 tgl.", "29", "29", am(29), gelb)},
-         {"Eine: 1 Tablette fehlt für 30 Tage"}},
-        // Yesterday's half tablet is broken: 9.5 tablets are left, 20.5 missing, so 11 halves.
+         {Zeile("Eine", "1 tgl.", "30", "30", am(30), gelb)},
+         {"Eine: 1 Tablette fehlt für 31 Tage"}},
+        // Yesterday's half tablet is broken: 9.5 tablets are left, 15.5 needed, so 12 halves
+        // missing.
         {"half a tablet a day, 10 saved yesterday",
          Werte("09.03.2026", {{1, {"Halbe", Halb, "10"}}}),
          1,
          true,
          {Zeile("Halbe", Halb, "10", "19", am(19), gelb)},
-         {"Halbe: 6 Tabletten fehlen für 30 Tage"}},
+         {"Halbe: 6 Tabletten fehlen für 31 Tage"}},
         {"a dose the lists do not know and a name in Windows-1252",
          Werte("10.03.2026", {{1, {"S\xFC\xDF", "1 Tgl.", "50"}}, {4, {"Gut", "2 tgl.", "80"}}}),
          0,
@@ -90,7 +91,7 @@ TEST(Vorratsliste, showsForEveryNamedRowWhatTheStockUpdateGivesAndTheTabletsMiss
          0,
          false,
          {Zeile("Ramipril", "1 tgl.", "20", "20", am(20), gelb)},
-         {"Ramipril: 10 Tabletten fehlen für 30 Tage"}},
+         {"Ramipril: 11 Tabletten fehlen für 31 Tage"}},
         {"a stock lasting beyond the calendar",
          Werte("10.03.2026", {{1, {"Viel", Viertel, "600000000"}}}),
          0,

@@ -139,3 +139,19 @@ TEST_F(BarrierefreiheitTest, saveLightSaysWhetherTodayIsAGoodDayToSave) {
         TearDown();
     }
 }
+
+// The name field has a tooltip with the whole name. Qt offers a tooltip as the description of a
+// field without one, and a screen reader then read the name twice: as the field's value and again
+// as its description.
+TEST_F(BarrierefreiheitTest, theNameFieldIsDescribedOnceNotByItsTooltip) {
+    DateiSchreiben(VierZeilen);
+    Starten();
+    for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
+        SCOPED_TRACE(i);
+        QLineEdit* name = Name(i);
+        EXPECT_EQ(Vorgelesen(name, QAccessible::Name), "Medikament " + std::to_string(i));
+        EXPECT_EQ(Vorgelesen(name, QAccessible::Value), name->text().toStdString());
+        EXPECT_EQ(Vorgelesen(name, QAccessible::Description), "Name des Medikaments");
+    }
+    EXPECT_EQ(Name(1)->toolTip(), "A");
+}

@@ -140,7 +140,7 @@ TEST_F(DruckTest, unsavedEditsArePrintedAsShownAndMarked_untilSaved) {
         << text.toStdString();
     EXPECT_TRUE(text.contains("Neu wählen 0 0 10.03.2026 rot, nachbestellen"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("Ramipril: 25 Tabletten fehlen für 30 Tage")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Ramipril: 26 Tabletten fehlen für 31 Tage")) << text.toStdString();
     EXPECT_TRUE(text.contains("Neu: keine Einnahme gewählt")) << text.toStdString();
 
     // A dose picked back and forth, a field typed back: nothing is unsaved.
@@ -247,7 +247,7 @@ TEST_F(DruckTest, thePdfGoesToTheChosenFile_theDocumentsFolderAndTodayArePropose
                                 "05.03.2026 Medikament"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Süßholz ½ tgl. 98 195 21.09.2026 grün")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Vitamin D3: 6 Tabletten fehlen für 30 Tage")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Vitamin D3: 6 Tabletten fehlen für 31 Tage")) << text.toStdString();
     EXPECT_FALSE(text.contains("nicht gespeicherte")) << text.toStdString();
     EXPECT_TRUE(m_beobachter.boxen.empty());
 

@@ -66,7 +66,7 @@ void BoxBeobachter::Pruefen() {
         }
         auto* dialog = qobject_cast<QDialog*>(oben);
         if (dialog != nullptr && qobject_cast<QMessageBox*>(oben) == nullptr) {
-            GezeigterDialog gezeigt{dialog->windowTitle(), {}, {}};
+            GezeigterDialog gezeigt{dialog->windowTitle(), {}, {}, dialog->frameGeometry()};
             for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                 gezeigt.texte << label->text();
             }
@@ -103,7 +103,8 @@ void BoxBeobachter::Pruefen() {
                          box->icon() == QMessageBox::NoIcon, ZuBreiteWoerter(box), woertlich,
                          knopftexte,
                          box->defaultButton() != nullptr ? box->defaultButton()->text() : QString(),
-                         box->escapeButton() != nullptr ? box->escapeButton()->text() : QString()});
+                         box->escapeButton() != nullptr ? box->escapeButton()->text() : QString(),
+                         box->frameGeometry()});
         if (!boxAntworten.empty()) {
             const std::variant<QString, Qt::Key> antwort = boxAntworten.front();
             boxAntworten.pop_front();

@@ -41,6 +41,7 @@ struct GezeigteBox {
     QStringList knopftexte;
     QString standardknopf;
     QString escapeknopf;
+    QRect rahmen; // with its frame, on the screen
 };
 
 // What another dialog showed: its title, its labels' texts and its buttons' captions.
@@ -48,6 +49,7 @@ struct GezeigterDialog {
     QString titel;
     QStringList texte;
     QStringList knoepfe;
+    QRect rahmen;
 };
 
 // What the user types into a dialog's line edit, and the key pressed after it.

@@ -3,12 +3,14 @@
 #include "DosisListe.h"
 #include "EinzeiligPruefer.h"
 #include "Kreis.h"
+#include "Meldungstext.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -194,35 +196,69 @@ TEST_F(FensterzeileTest, aMenuOrAnotherWindowKeepsTheFieldsPlace) {
     }
 }
 
-TEST_F(FensterzeileTest, theNameFieldsTooltipIsTheWholeNameAsTyped) {
-    const QString namen[] = {LangerName, "<b>X</b>", "A  &lt; B", ""};
+// The tooltip shows the whole name as typed, markup included, in lines no wider than a reader's
+// eye takes in; a name of absurd length its first few hundred characters.
+TEST_F(FensterzeileTest, theNameFieldsTooltipShowsTheWholeNameInReadableLines) {
+    const QString mitLuecken = QString("Acetylsalicylsaeure ").repeated(11).left(200);
+    const QString ohneLuecke = QString("Hydrochlorothiazid").repeated(12).left(200);
+    const QString riesig = QString("Wort ").repeated(1000);
+    const struct {
+        QString name;
+        QString gezeigt;
+    } faelle[] = {
+        {LangerName, LangerName},
+        {"<b>X</b>", "<b>X</b>"},
+        {"A  &lt; B", "A  &lt; B"},
+        {mitLuecken, mitLuecken},
+        {ohneLuecke, ohneLuecke},
+        {riesig, riesig.left(TooltipZeichen) + "…"},
+        {"", ""},
+    };
+    const QRect bildschirm = m_fenster.screen()->availableGeometry();
     for (const bool getippt : {false, true}) {
-        for (const QString& name : namen) {
-            SCOPED_TRACE((getippt ? "getippt: " : "gesetzt: ") + name.toStdString());
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE((getippt ? "getippt: " : "gesetzt: ") + fall.name.left(40).toStdString());
             QLineEdit* feld = m_zeile->Name();
             if (getippt) {
                 Fokussieren(feld);
                 feld->selectAll();
-                QTest::keyClicks(feld, name);
-                if (name.isEmpty()) {
+                QTest::keyClicks(feld, fall.name);
+                if (fall.name.isEmpty()) {
                     QTest::keyClick(feld, Qt::Key_Delete);
                 }
             } else {
                 feld->setText("vorher");
-                m_zeile->WerteZeigen({name.toStdString(), "1 tgl.", "20"}, 2);
+                m_zeile->WerteZeigen({fall.name.toStdString(), "1 tgl.", "20"}, 2);
             }
-            ASSERT_EQ(feld->text(), name);
-            EXPECT_EQ(feld->toolTip(), name);
+            ASSERT_EQ(feld->text(), fall.name);
+            EXPECT_EQ(feld->toolTip(), fall.name);
 
             QToolTip::hideText();
             ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
             const QPoint stelle(5, 5);
             QHelpEvent frage(QEvent::ToolTip, stelle, feld->mapToGlobal(stelle));
             QApplication::sendEvent(feld, &frage);
-            EXPECT_EQ(QToolTip::isVisible(), !name.isEmpty());
-            if (!name.isEmpty()) {
-                EXPECT_EQ(AngezeigterTipp(), name);
+            EXPECT_EQ(QToolTip::isVisible(), !fall.name.isEmpty());
+            if (fall.name.isEmpty()) {
+                continue;
             }
+            const QStringList zeilen = AngezeigterTipp().split('\n');
+            EXPECT_EQ(zeilen.join(QString()), fall.gezeigt);
+            const QFontMetrics schrift(QToolTip::font());
+            for (const QString& zeile : zeilen) {
+                EXPECT_LE(schrift.horizontalAdvance(zeile.trimmed()), TooltipBreite)
+                    << zeile.toStdString();
+            }
+            const QWidget* tipp = nullptr;
+            for (QWidget* oben : QApplication::topLevelWidgets()) {
+                if (oben->objectName() == "qtooltip_label" && oben->isVisible()) {
+                    tipp = oben;
+                }
+            }
+            ASSERT_NE(tipp, nullptr);
+            EXPECT_LE(tipp->width(), TooltipBreite + 20);
+            EXPECT_TRUE(bildschirm.contains(tipp->geometry()))
+                << tipp->width() << "x" << tipp->height();
         }
     }
 }

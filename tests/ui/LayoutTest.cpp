@@ -71,6 +71,58 @@ TEST(Fensterstelle, keepsThePlaceWhereTheWindowFitsElseMovesItInTopLeftFirst) {
     }
 }
 
+// The window keeps the design's size wherever it fits with its frame; elsewhere it takes what the
+// available area leaves, with room for the scroll bars its content then needs.
+TEST(Fensterstelle, aWindowThatDoesNotFitTakesTheAreaAndScrollsWhereItLacksRoom) {
+    const QSize entwurf(737, 507);
+    constexpr int Leiste = 14;
+    const QMargins openbox(1, 22, 1, 5);
+    const QMargins windows150(8, 32, 8, 8);
+    const struct {
+        const char* name;
+        QRect verfuegbar;
+        QMargins rahmen;
+        Fensterlage lage;
+    } faelle[] = {
+        {"fits", {0, 0, 1920, 1040}, windows150, {{350, 250}, entwurf, false}},
+        {"fits exactly", {0, 0, 753, 547}, windows150, {{0, 0}, entwurf, false}},
+        {"a second screen to the left",
+         {-1280, 0, 1280, 600},
+         windows150,
+         {{-753, 53}, entwurf, false}},
+        // One line too few: the vertical bar then takes width the screen does not have either.
+        {"one line too low", {0, 0, 753, 546}, windows150, {{0, 0}, {737, 506}, true}},
+        {"1280 x 720 at 150 %", {0, 0, 853, 480}, openbox, {{100, 0}, {751, 453}, true}},
+        {"1366 x 768 at 150 % less a task bar",
+         {0, 0, 910, 485},
+         windows150,
+         {{143, 0}, {751, 445}, true}},
+        {"a task bar at the top", {0, 40, 853, 440}, openbox, {{100, 40}, {751, 413}, true}},
+        {"too narrow only", {0, 0, 700, 1000}, openbox, {{0, 250}, {698, 521}, true}},
+        {"too narrow, and the bar makes it too low",
+         {0, 0, 700, 537},
+         openbox,
+         {{0, 0}, {698, 510}, true}},
+        {"too low, and the bar makes it too narrow",
+         {0, 0, 745, 500},
+         openbox,
+         {{0, 0}, {743, 473}, true}},
+        {"a tiny screen", {0, 0, 320, 200}, openbox, {{0, 0}, {318, 173}, true}},
+        {"smaller than the least the window keeps",
+         {0, 0, 100, 100},
+         openbox,
+         {{0, 0}, {160, 120}, true}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const Fensterlage lage =
+            FensterlageFuer({350, 250}, entwurf, fall.rahmen, fall.verfuegbar, Leiste);
+        EXPECT_EQ(lage.Stelle, fall.lage.Stelle);
+        EXPECT_EQ(lage.Groesse, fall.lage.Groesse);
+        EXPECT_EQ(lage.Rollen, fall.lage.Rollen);
+    }
+}
+
 TEST_F(FensterTest, controlsSitWhereTheDescriptionPutsThem) {
     Erzeugen();
     const struct {

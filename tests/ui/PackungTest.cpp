@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 using kapsolin::Ampelfarbe;
@@ -387,4 +388,32 @@ TEST_F(PackungTest, aNameThatLooksLikeMarkupIsShownLiterallyInEveryBox) {
     ASSERT_EQ(m_beobachter.boxen.size(), 1u);
     EXPECT_EQ(m_beobachter.boxen[0].text, "Keine Dosis für <b>X</b> gewählt\r\n");
     EXPECT_TRUE(m_beobachter.boxen[0].woertlich);
+}
+
+// A name of many words keeps the dialog as wide as a short one; the question wraps instead.
+TEST_F(PackungTest, theDialogKeepsItsWidthWithALongNameOfManyWords) {
+    QString lang;
+    while (lang.size() < 5000) {
+        lang += "Wort" + QString::number(lang.size()) + " ";
+    }
+    std::vector<QRect> rahmen;
+    for (const QString& name : {QString("Ramipril"), lang}) {
+        SCOPED_TRACE(name.size());
+        m_beobachter.dialoge.clear();
+        DateiSchreiben(Datei({"LetztesDatum=10.03.2026", "Medikament1=" + name.toStdString(),
+                              "Einnahme1=1 tgl.", "Vorrat1=20"}));
+        Starten();
+        PackungHinzufuegen(1, {{"", Qt::Key_Escape}});
+        ASSERT_EQ(m_beobachter.dialoge.size(), 1u);
+        const GezeigterDialog& dialog = m_beobachter.dialoge[0];
+        rahmen.push_back(dialog.rahmen);
+        EXPECT_TRUE(m_fenster->screen()->availableGeometry().contains(dialog.rahmen));
+        const QString frage = dialog.texte.value(0);
+        EXPECT_TRUE(frage.startsWith("Wie viele Tabletten kommen zu " + name.left(10)))
+            << frage.toStdString();
+        EXPECT_TRUE(frage.endsWith(" dazu?")) << frage.toStdString();
+        Beenden();
+    }
+    ASSERT_EQ(rahmen.size(), 2u);
+    EXPECT_EQ(rahmen[1].width(), rahmen[0].width());
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
@@ -334,8 +335,8 @@ TEST_F(SpeichernTest, aLongNameWithoutBlanksStaysReadableInTheBox) {
         const char* fall;
         QString anfang, ende;
     } faelle[] = {
-        {"Fehlerkontrolle", "Kein gültiger Vorrat für Hydro", "thiazidHy gewählt\r\n"},
-        {"Packung", "Der aktuelle Vorrat von Hydro", "thiazidHy ist keine Zahl."},
+        {"Fehlerkontrolle", "Kein gültiger Vorrat für Hydro", "… gewählt\r\n"},
+        {"Packung", "Der aktuelle Vorrat von Hydro", "… ist keine Zahl."},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
@@ -353,7 +354,7 @@ TEST_F(SpeichernTest, aLongNameWithoutBlanksStaysReadableInTheBox) {
         ASSERT_EQ(m_beobachter.boxen.size(), 1u);
         const GezeigteBox& box = m_beobachter.boxen[0];
         EXPECT_EQ(box.abgeschnitten, QStringList());
-        // The name is shortened in its middle: its start and its end stay.
+        // The name is shortened at its end: its beginning stays.
         EXPECT_TRUE(box.text.startsWith(fall.anfang)) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(fall.ende)) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains("…")) << box.text.toStdString();
@@ -363,4 +364,38 @@ TEST_F(SpeichernTest, aLongNameWithoutBlanksStaysReadableInTheBox) {
         Beenden();
     }
     EXPECT_EQ(DateiLesen(), datei);
+}
+
+// A name of thousands of characters in many words, in two rows without a dose: the box names each
+// by its beginning and stays on the screen, its OK in reach. Measured before: 500 x 3575 pixels.
+TEST_F(SpeichernTest, aBoxNamesALongNameByItsBeginningAndStaysOnTheScreen) {
+    std::string name;
+    while (name.size() < 5000) {
+        name += "Wort" + std::to_string(name.size()) + " ";
+    }
+    const std::string inhalt =
+        Datei({"LetztesDatum=10.03.2026", "Medikament1=" + name, "Einnahme1=", "Vorrat1=20",
+               "Medikament2=" + name, "Einnahme2=", "Vorrat2=20"});
+    DateiSchreiben(inhalt);
+    Starten();
+    Klicken("Button_Bearbeiten");
+    Klicken("Button_Bearbeiten");
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    const GezeigteBox& box = m_beobachter.boxen[0];
+    EXPECT_TRUE(m_fenster->screen()->availableGeometry().contains(box.rahmen))
+        << box.rahmen.width() << "x" << box.rahmen.height();
+    // The dose and, as a row without a dose shows no stock, the stock of each row.
+    const QStringList zeilen = box.text.split("\r\n");
+    ASSERT_EQ(zeilen.size(), 5) << box.text.toStdString();
+    for (const QString& zeile : zeilen.first(4)) {
+        const qsizetype anfang = zeile.indexOf(" für ") + 5;
+        ASSERT_GT(anfang, 4) << zeile.toStdString();
+        ASSERT_TRUE(zeile.endsWith("… gewählt")) << zeile.toStdString();
+        const QString gezeigt = zeile.mid(anfang).chopped(9);
+        EXPECT_GT(gezeigt.size(), 10);
+        EXPECT_TRUE(QString::fromStdString(name).startsWith(gezeigt)) << gezeigt.toStdString();
+    }
+    EXPECT_TRUE(zeilen[4].isEmpty());
+    EXPECT_EQ(box.abgeschnitten, QStringList());
+    EXPECT_EQ(DateiLesen(), inhalt);
 }

@@ -1,6 +1,7 @@
 #include "Fenster.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
+#include "Zahlplatz.h"
 
 #include <QApplication>
 #include <QDir>
@@ -259,12 +260,22 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             ASSERT_TRUE(QTest::qWaitFor([this] { return !m_beobachter.boxen.empty(); }));
             lesefehler.reset();
             ASSERT_EQ(m_beobachter.boxen.size(), 1u);
-            ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
+            const bool ersteBenutzung = fall.box == NichtGefunden;
+            if (ersteBenutzung) {
+                ErwarteFehlerbox(m_beobachter.boxen[0], fall.box);
+            } else {
+                // The file's path follows, as the companion gives it, in lines that fit the box.
+                const QString gezeigt = m_beobachter.boxen[0].text;
+                EXPECT_TRUE(gezeigt.startsWith(fall.box + "\r\n")) << gezeigt.toStdString();
+                EXPECT_EQ(gezeigt.mid(fall.box.size() + 2).remove('\n'),
+                          QDir::toNativeSeparators(QString::fromStdString(pfad.string())));
+                ErwarteFehlerbox(m_beobachter.boxen[0], gezeigt);
+                EXPECT_EQ(Label("Label_Altdatum")->text(), "unbekannt");
+            }
             if (fall.ungelesen) {
                 EXPECT_EQ(*gelesen, 0u);
             }
 
-            const bool ersteBenutzung = fall.box == NichtGefunden;
             if (ersteBenutzung) {
                 EXPECT_EQ(Element<QPushButton>("Button_Bearbeiten")->text(), "Speichern");
                 EXPECT_TRUE(Bearbeitbar());
@@ -315,4 +326,57 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
             EXPECT_EQ(kapsolin::test::Bestand(eigenerOrdner.path().toStdString()), vorher);
         }
     }
+}
+
+// Figures of any size are shown whole, never with their leading digits cut off at the label's or
+// the field's edge. Measured before: 3999999996 days showed as "99996", a stock of 99999999 with
+// its last digit hidden.
+TEST_F(FensterTest, hugeFiguresAreShownWhole) {
+    DateiSchreiben(
+        Datei({"LetztesDatum=10.03.2026", "Medikament1=Riesig", "Einnahme1=" + Viertel,
+               "Vorrat1=999999999", "Medikament2=Grenze", "Einnahme2=1 tgl.", "Vorrat2=2147483600",
+               "Medikament3=Minus", "Einnahme3=1 tgl.", "Vorrat3=-2147483648", "Medikament4=Acht",
+               "Einnahme4=1 tgl.", "Vorrat4=99999999", "Medikament5=Normal", "Einnahme5=1 tgl.",
+               "Vorrat5=20"}));
+    Starten();
+    const struct {
+        int zeile;
+        QString vorrat, tage, datum;
+    } faelle[] = {
+        {1, "999999999", "3999999996", "nach 9999"},
+        {2, "2147483600", "2147483600", "nach 9999"},
+        {3, "-2147483648", "-2147483648", "vor 0001"},
+        {4, "99999999", "99999999", "nach 9999"},
+        {5, "20", "20", "30.03.2026"},
+    };
+    const auto pruefen = [this](int zeile, const QString& vorrat, const QString& tage) {
+        SCOPED_TRACE(zeile);
+        QLabel* label = Tage(zeile);
+        EXPECT_EQ(label->text(), tage);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(tage), label->contentsRect().width());
+        EXPECT_GE(label->font().pixelSize(), KleinsteZahlPixel);
+        // Right-aligned under its heading, clear of the stock field.
+        EXPECT_EQ(label->geometry().right(), zeile == 1 ? 543 : 545);
+        EXPECT_GT(label->x(), Vorrat(zeile)->geometry().right() + 1);
+        QLineEdit* feld = Vorrat(zeile);
+        EXPECT_EQ(feld->text(), vorrat);
+        // Fusion's frame takes one pixel on either side, QLineEdit's own margin two.
+        EXPECT_LE(feld->fontMetrics().horizontalAdvance(vorrat), feld->width() - 6);
+        EXPECT_GE(feld->font().pixelSize(), KleinsteZahlPixel);
+    };
+    for (const auto& fall : faelle) {
+        pruefen(fall.zeile, fall.vorrat, fall.tage);
+        EXPECT_EQ(Datum(fall.zeile)->text(), fall.datum);
+    }
+    // A figure that fits keeps the design's label and font, also where a wide one stood before.
+    const QRect entwurf(506, 213, 40, 18);
+    EXPECT_EQ(Tage(5)->geometry(), entwurf);
+    EXPECT_EQ(Tage(5)->font().pixelSize(), 16);
+    EXPECT_EQ(Vorrat(5)->font().pixelSize(), 16);
+    Fokussieren(Name(4));
+    Klicken("Button_runter");
+    pruefen(5, "99999999", "99999999");
+    EXPECT_EQ(Tage(4)->geometry(), QRect(506, 181, 40, 18));
+    EXPECT_EQ(Tage(4)->font().pixelSize(), 16);
+    EXPECT_EQ(Vorrat(4)->font().pixelSize(), 16);
 }
