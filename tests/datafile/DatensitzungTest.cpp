@@ -174,8 +174,11 @@ TEST(Datensitzung, aFailedSaveKeepsTheOldValuesAndAnUnflushedOneCountsAsWritten)
     } faelle[] = {
         {"the replace fails", UmbenennenBricht(EIO), Speicherausgang::NichtGespeichert,
          "Die Datei kann nicht ersetzt werden: "},
+#ifndef _WIN32
+        // Windows writes the folder's entry with the replace: there is no folder flush to fail.
         {"the folder cannot be flushed", FlushBricht(2, EIO), Speicherausgang::Ungesichert,
          "Der Ordner kann nicht auf den Datentr\xC3\xA4ger geschrieben werden: "},
+#endif
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
