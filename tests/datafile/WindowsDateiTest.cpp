@@ -350,12 +350,112 @@ TEST_F(WindowsDatei, volumeThatCannotSwapGetsThePlainRename) {
     }
 }
 
+// A program that holds the file without letting it be deleted blocks the swap's replace, and the
+// removal of a second name of that file too: the save waits until it lets go, and leaves no
+// second name behind.
+TEST_F(WindowsDatei, swapWaitsForAProgramThatHoldsTheFileWithoutLettingItBeDeleted) {
+    Dateistand stand;
+    ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(Utf8(m_pfad), Alt, stand));
+    OhneTeilenOffen scanner(m_pfad, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    std::thread loslassen([&scanner] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        scanner.Loslassen();
+    });
+    const DateiErgebnis ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026", false, &stand);
+    loslassen.join();
+    EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+    EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+    EXPECT_THAT(Bestand(m_ordner.Pfad()), testing::ElementsAre(testing::Key("Kapsolin.ini")));
+}
+
 TEST_F(WindowsDatei, readFailureOfANetworkShareIsAReason) {
     const AufrufeErsetzt weg(LesenBricht(20, ERROR_NETNAME_DELETED));
     GespeicherteWerte werte = Vorbelegt();
     const DateiErgebnis ergebnis = DatenLaden(Utf8(m_pfad), werte);
     EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
     EXPECT_EQ(ergebnis.Grund, "Die Netzwerkverbindung ist nicht mehr vorhanden");
+}
+
+// The swap on its own, through the real calls. Its second name of the target is `von`'s with the
+// last character changed; one left behind would make every later swap fail.
+class WindowsTauschen : public testing::Test {
+protected:
+    void SetUp() override {
+        DateiSchreiben(m_ziel, "alt");
+        DateiSchreiben(m_von, "neu");
+    }
+
+    int Tauschen() { return EchteAufrufe().Tauschen(Utf8(m_von).c_str(), Utf8(m_ziel).c_str()); }
+
+    void ErwarteGetauscht() {
+        EXPECT_EQ(DateiLesen(m_ziel), "neu");
+        EXPECT_EQ(DateiLesen(m_von), "alt");
+        EXPECT_FALSE(fs::exists(m_zwischen));
+    }
+
+    TestOrdner m_ordner;
+    fs::path m_ziel = m_ordner.Pfad() / "Kapsolin.ini";
+    fs::path m_von = m_ordner.Pfad() / "Kapsolin.ini.wird-gespeichert-AbCdEf";
+    fs::path m_zwischen = m_ordner.Pfad() / "Kapsolin.ini.wird-gespeichert-AbCdE0";
+};
+
+// Where another program stands in the way, the swap fails with an error the writer waits out,
+// and the next try after it let go swaps and leaves no second name.
+TEST_F(WindowsTauschen, whatAnotherProgramHoldsIsWaitedOutAndNoSecondNameStays) {
+    const struct {
+        const char* name;
+        bool zwischenDa; // left by a try before
+        const fs::path* gehalten;
+        DWORD fehler; // ERROR_SUCCESS: swaps at once
+    } faelle[] = {
+        {"nothing in the way", false, nullptr, ERROR_SUCCESS},
+        {"a second name left by a try before", true, nullptr, ERROR_SUCCESS},
+        {"that second name held, not to be deleted", true, &m_zwischen, ERROR_SHARING_VIOLATION},
+        {"the target held, not to be deleted", false, &m_ziel, ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        SetUp();
+        fs::remove(m_zwischen);
+        if (fall.zwischenDa) {
+            ASSERT_TRUE(CreateHardLinkW(m_zwischen.c_str(), m_ziel.c_str(), nullptr));
+        }
+        std::optional<OhneTeilenOffen> anderer;
+        if (fall.gehalten != nullptr) {
+            anderer.emplace(*fall.gehalten, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        }
+        const int ergebnis = Tauschen();
+        const DWORD fehler = GetLastError();
+        anderer.reset();
+        if (fall.fehler == ERROR_SUCCESS) {
+            EXPECT_EQ(ergebnis, 0) << fehler;
+        } else {
+            ASSERT_EQ(ergebnis, -1);
+            EXPECT_EQ(fehler, fall.fehler);
+            EXPECT_TRUE(Voruebergehend(static_cast<int>(fehler)));
+            EXPECT_EQ(DateiLesen(m_ziel), "alt");
+            EXPECT_EQ(DateiLesen(m_von), "neu");
+            EXPECT_EQ(Tauschen(), 0) << GetLastError();
+        }
+        ErwarteGetauscht();
+    }
+}
+
+// Wine, as Windows without POSIX semantics, replaces no file that another program holds open,
+// even one it lets be deleted: there the replace step fails after the second name was made, and
+// that name goes with the failure.
+TEST_F(WindowsTauschen, aFailedReplaceStepRemovesTheSecondName) {
+    std::optional<OhneTeilenOffen> anderer;
+    anderer.emplace(m_ziel, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const int ergebnis = Tauschen();
+    anderer.reset();
+    EXPECT_FALSE(fs::exists(m_zwischen));
+    if (ergebnis != 0) {
+        EXPECT_EQ(DateiLesen(m_ziel), "alt");
+        EXPECT_EQ(DateiLesen(m_von), "neu");
+        ASSERT_EQ(Tauschen(), 0) << GetLastError();
+    }
+    ErwarteGetauscht();
 }
 
 // A device or a pipe in the file's place is no data file: reading and saving name it and touch
