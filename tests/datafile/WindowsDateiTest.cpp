@@ -380,9 +380,10 @@ TEST_F(WindowsDatei, readFailureOfANetworkShareIsAReason) {
 // last character changed; one left behind would make every later swap fail.
 class WindowsTauschen : public testing::Test {
 protected:
-    void SetUp() override {
+    void Anlegen() {
         DateiSchreiben(m_ziel, "alt");
         DateiSchreiben(m_von, "neu");
+        fs::remove(m_zwischen);
     }
 
     int Tauschen() { return EchteAufrufe().Tauschen(Utf8(m_von).c_str(), Utf8(m_ziel).c_str()); }
@@ -415,8 +416,7 @@ TEST_F(WindowsTauschen, whatAnotherProgramHoldsIsWaitedOutAndNoSecondNameStays) 
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        SetUp();
-        fs::remove(m_zwischen);
+        Anlegen();
         if (fall.zwischenDa) {
             ASSERT_TRUE(CreateHardLinkW(m_zwischen.c_str(), m_ziel.c_str(), nullptr));
         }
@@ -441,14 +441,13 @@ TEST_F(WindowsTauschen, whatAnotherProgramHoldsIsWaitedOutAndNoSecondNameStays) 
     }
 }
 
-// Wine, as Windows without POSIX semantics, replaces no file that another program holds open,
-// even one it lets be deleted: there the replace step fails after the second name was made, and
-// that name goes with the failure.
+// Wine replaces no file another program holds open, even one it lets be deleted: there the
+// replace step fails after the second name was made, and that name goes with the failure.
 TEST_F(WindowsTauschen, aFailedReplaceStepRemovesTheSecondName) {
-    std::optional<OhneTeilenOffen> anderer;
-    anderer.emplace(m_ziel, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    Anlegen();
+    OhneTeilenOffen anderer(m_ziel, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     const int ergebnis = Tauschen();
-    anderer.reset();
+    anderer.Loslassen();
     EXPECT_FALSE(fs::exists(m_zwischen));
     if (ergebnis != 0) {
         EXPECT_EQ(DateiLesen(m_ziel), "alt");

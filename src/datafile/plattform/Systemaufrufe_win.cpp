@@ -59,7 +59,8 @@ int Tauschen(const char* von, const char* nach) {
         return -1;
     }
     CloseHandle(loeschbar);
-    // A second name that a try before could not remove: made again, it would stop every later try.
+    // A second name a try before could not remove goes first: a hard link is never made over a
+    // name that exists, so every later try would fail.
     if (!DeleteFileW(zwischen.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         return -1;
     }
