@@ -85,11 +85,24 @@ void BenutzerWechseln() {
     }
 }
 
-// The saving loop, started and past its start-up: its process id, or -1 when it never got there.
-// A start can fail for reasons outside the program under test (a process limit reached on a
-// loaded machine, a kill from outside before the loop began): such a start is made again, a few
-// times, and each failed one named.
-pid_t SchleifeStarten(const std::string& pfad, bool alsBenutzer) {
+// A copy of the saving loop in `ordner`, which anyone may enter: "nobody" cannot reach the build
+// folder where the project lies in a folder only its owner may enter (/root, a home of mode 0700).
+std::string SchleifeFuerAlle(const fs::path& ordner) {
+    constexpr fs::perms FuerAlle = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+    const fs::path kopie = ordner / "kapsolin_speicherschleife";
+    fs::copy_file(KAPSOLIN_SPEICHERSCHLEIFE, kopie);
+    fs::permissions(kopie, FuerAlle);
+    fs::permissions(ordner, FuerAlle);
+    return Utf8(kopie);
+}
+
+// The saving loop `programm`, started and past its start-up: its process id, or -1 when it never
+// got there. A start can fail for reasons outside the program under test (a process limit
+// reached on a loaded machine, a kill from outside before the loop began): such a start is made
+// again, a few times, and each failed one named.
+pid_t SchleifeStarten(const std::string& programm, const std::string& pfad, bool alsBenutzer) {
     for (int versuch = 1; versuch <= 5; ++versuch) {
         int leitung[2];
         if (::pipe(leitung) != 0) {
@@ -104,7 +117,7 @@ pid_t SchleifeStarten(const std::string& pfad, bool alsBenutzer) {
             if (alsBenutzer) {
                 BenutzerWechseln();
             }
-            ::execl(KAPSOLIN_SPEICHERSCHLEIFE, KAPSOLIN_SPEICHERSCHLEIFE, pfad.c_str(), nullptr);
+            ::execl(programm.c_str(), programm.c_str(), pfad.c_str(), nullptr);
             std::fprintf(stderr, "exec: %s\n", std::strerror(errno));
             ::_exit(127);
         }
@@ -212,6 +225,8 @@ TEST(DatenSpeichernAbbruch, killedAtRandomMomentsLeavesOldOrNewList) {
         const char* name;
         bool anOrtUndStelle;
     } faelle[] = {{"temporary file renamed", false}, {"in place", true}};
+    const TestOrdner programmOrdner;
+    const std::string schleife = SchleifeFuerAlle(programmOrdner.Pfad());
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const TestOrdner ordner(ImSpeicher());
@@ -228,7 +243,7 @@ TEST(DatenSpeichernAbbruch, killedAtRandomMomentsLeavesOldOrNewList) {
         int reste = 0;
         for (int abbruch = 0; abbruch < 300; ++abbruch) {
             // The kill must fall into the saving, not into the start of the process.
-            const pid_t kind = SchleifeStarten(pfad, fall.anOrtUndStelle);
+            const pid_t kind = SchleifeStarten(schleife, pfad, fall.anOrtUndStelle);
             ASSERT_GT(kind, 0) << "the saving loop does not start";
             std::this_thread::sleep_for(std::chrono::microseconds(wartezeit(zufall)));
             ::kill(kind, SIGKILL);

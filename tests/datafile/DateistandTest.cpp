@@ -1,6 +1,7 @@
 // The check that a save does not replace another program's change: the file as a window last read
 // or wrote it, compared with the file on the disk.
 
+#include "BlockweiseLesen.h"
 #include "Datendatei.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
@@ -26,6 +27,12 @@ const std::string Alt = "LetztesDatum=01.02.2026\r\nMedikament1=Ramipril\r\n";
 
 // Data longer than the reader's first block, so that the end-of-data byte lies in a later one.
 const std::string Lang = Alt + "Medikament2=" + std::string(70000, 'x') + "\r\n";
+
+// Data of exactly `bloecke` of the reader's blocks, ending in a line end.
+std::string Bloecke(std::size_t bloecke) {
+    const std::size_t fuellung = bloecke * LeseBlockGroesse - Alt.size() - 14;
+    return Alt + "Medikament2=" + std::string(fuellung, 'x') + "\r\n";
+}
 
 TEST(Dateistand, onlyTheDataBeforeAnEndOfDataByteCounts) {
     const TestOrdner ordner;
@@ -64,6 +71,21 @@ TEST(Dateistand, onlyTheDataBeforeAnEndOfDataByteCounts) {
          {true, Lang},
          DateiStatus::Erledigt},
         {"a folder in the file's place", Ordner, {true, Alt}, DateiStatus::Fehler},
+        // Left by an in-place save cut short after its first step: the new lines lie behind the
+        // first end-of-data byte and end in one of their own.
+        {"other lines between the first and a second end-of-data byte",
+         Alt + "\x1A" + "Vorrat1=5\r\n\x1A",
+         {true, Alt + "\x1A" + "Vorrat1=6\r\n\x1A"},
+         DateiStatus::Erledigt},
+        {"exactly one block, unchanged", Bloecke(1), {true, Bloecke(1)}, DateiStatus::Erledigt},
+        {"exactly one block, a line added behind it",
+         Bloecke(1) + "Vorrat1=5\r\n",
+         {true, Bloecke(1)},
+         DateiStatus::Geaendert},
+        {"exactly two blocks, a line added behind them",
+         Bloecke(2) + "Vorrat1=5\r\n",
+         {true, Bloecke(2)},
+         DateiStatus::Geaendert},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);

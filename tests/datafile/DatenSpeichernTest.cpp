@@ -2,6 +2,7 @@
 #include "Datendatei.h"
 #include "Dosis.h"
 #include "Systemfehler.h"
+#include "TemporaereDatei.h"
 #include "TestHilfen.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -268,6 +270,45 @@ TEST(DatenSpeichernErsetzen, changeAfterTheComparisonIsNotOverwritten) {
             EXPECT_TRUE(Bestand(ordner.Pfad()).empty());
         }
     }
+}
+
+// Where swapping back fails, the other program's file lies under the temporary name: the save says
+// it could not replace the file, and that file stays beside the new one.
+TEST(DatenSpeichernErsetzen, failedSwapBackKeepsTheOtherProgramsFile) {
+    const TestOrdner ordner;
+    const std::string pfad = ordner.Datei("Kapsolin.ini");
+    Dateistand stand;
+    ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(pfad, AltInhalt, stand));
+    const std::string anderes = AltInhalt + "Vorrat1=41\r\n";
+    Systemaufrufe aufrufe = NachDemTauschen([](const std::string& alt) {
+        std::ofstream(alt, std::ios::binary | std::ios::app) << "Vorrat1=41\r\n";
+    });
+    auto tausch = std::make_shared<int>(0);
+    aufrufe.Tauschen = [tausch, echt = aufrufe.Tauschen](const char* von, const char* nach) {
+        if (++*tausch == 2) {
+            FehlerSetzen(EIO);
+            return -1;
+        }
+        return echt(von, nach);
+    };
+
+    DateiErgebnis ergebnis;
+    {
+        const AufrufeErsetzt zurueckBricht(aufrufe);
+        ergebnis = DatenSpeichern(pfad, Beispiel(), "03.02.2026", false, &stand);
+    }
+
+    EXPECT_EQ(*tausch, 2);
+    EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+    EXPECT_TRUE(ergebnis.Grund.starts_with("Die Datei kann nicht ersetzt werden: "))
+        << ergebnis.Grund;
+    auto bestand = Bestand(ordner.Pfad());
+    ASSERT_EQ(bestand.size(), 2u);
+    EXPECT_EQ(bestand["Kapsolin.ini"], Dateiinhalt(Beispiel(), "03.02.2026"));
+    bestand.erase("Kapsolin.ini");
+    EXPECT_TRUE(IstTemporaererName(bestand.begin()->first, "Kapsolin.ini"))
+        << bestand.begin()->first;
+    EXPECT_EQ(bestand.begin()->second, anderes);
 }
 
 // Only what the writer's own temporary files are named is removed: a file a user named alike

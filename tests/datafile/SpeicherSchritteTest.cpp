@@ -154,6 +154,50 @@ TEST_F(AnOrtUndStelle, listTooLongToSaveInPlaceIsRefusedAndTheFileKept) {
     EXPECT_EQ(DateiLesen(m_pfad), alt);
 }
 
+// Mid-save the file holds the old data, a Ctrl-Z, the new lines and a closing Ctrl-Z: it may grow
+// to exactly what a reader takes, and one byte more is refused before anything is written.
+TEST_F(AnOrtUndStelle, fileGrowingToExactlyWhatAReaderTakesIsSavedOneByteMoreRefused) {
+    const GespeicherteWerte neu = Liste('n', 20, 10, "5");
+    const std::size_t zeilen = AlleSchluesselZeilen(Dateiinhalt(neu, "02.01.2026")).size();
+    // The old data, then a Ctrl-Z, a line end, the lines and the closing Ctrl-Z.
+    const std::size_t passend = GroessteDatei - zeilen - 3;
+    const struct {
+        const char* name;
+        std::size_t alt;
+        bool gespeichert;
+    } faelle[] = {
+        {"grows to exactly the limit", passend, true},
+        {"would grow one byte past it", passend + 1, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const std::string kopf = "LetztesDatum=01.01.2026\r\nMedikament1=";
+        const std::string alt = kopf + std::string(fall.alt - kopf.size(), 'a');
+        Anlegen(alt);
+        const auto schritte = std::make_shared<std::string>();
+        const auto disk = std::make_shared<Stromausfall>();
+        disk->letzterFlush = alt;
+        const DateiErgebnis ergebnis = Speichern(neu, StromausfaelleAufzeichnen(schritte, disk));
+
+        if (fall.gespeichert) {
+            ASSERT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+            EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(neu, "02.01.2026"));
+            // The largest the file became is the limit itself.
+            std::size_t groesste = 0;
+            for (const std::string& abbild : disk->moeglich) {
+                groesste = std::max(groesste, abbild.size());
+            }
+            EXPECT_EQ(groesste, GroessteDatei);
+        } else {
+            EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
+            EXPECT_EQ(ergebnis.Grund, "Kapsolin.ini w\xC3\xA4re zu gro\xC3\x9F f\xC3\xBC"
+                                      "r eine Kapsolin-Datei");
+            EXPECT_EQ(*schritte, "");
+            EXPECT_EQ(DateiLesen(m_pfad), alt);
+        }
+    }
+}
+
 // Saves cut short right after their step 2 leave the new list behind the old; the next save
 // must not stack its block behind that one, or a few kills make the file unreadable.
 TEST_F(AnOrtUndStelle, savesCutShortAfterTheSecondStepDoNotStackBlocks) {

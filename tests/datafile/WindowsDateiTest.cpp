@@ -12,11 +12,14 @@
 #include <aclapi.h>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sddl.h>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 using namespace kapsolin;
@@ -24,12 +27,12 @@ using namespace kapsolin::test;
 
 namespace {
 
-// Holds a file open the way an editor or a virus scanner may: nobody else may read, write or
-// delete it while the handle lives.
+// Holds a file open the way an editor or a virus scanner may: by default nobody else may read,
+// write or delete it while the handle lives; `teilen` lets others do some of it.
 class OhneTeilenOffen {
 public:
-    explicit OhneTeilenOffen(const fs::path& pfad)
-        : m_griff(CreateFileW(pfad.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    explicit OhneTeilenOffen(const fs::path& pfad, DWORD teilen = 0)
+        : m_griff(CreateFileW(pfad.c_str(), GENERIC_READ, teilen, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {
         EXPECT_NE(m_griff, INVALID_HANDLE_VALUE) << GetLastError();
     }
@@ -282,23 +285,85 @@ TEST_F(WindowsDatei, failingStepsLeaveTheOldFileAndNoStrayFile) {
     FehlschlaegeLassenAllesWieEsWar(Utf8(m_pfad), faelle, Neu(), "03.02.2026");
 }
 
+// A file in use (ERROR_SHARING_VIOLATION) or one with a range locked by a scanner
+// (ERROR_LOCK_VIOLATION) is waited out, by the plain rename and by the swap. Wine holds no
+// byte-range lock against another handle's reads, writes or renames, so that error comes through
+// the seam, as the other one does here.
 TEST_F(WindowsDatei, replaceIsTriedAgainWhileAnotherProgramHoldsTheFile) {
-    Systemaufrufe aufrufe = EchteAufrufe();
-    auto versuche = std::make_shared<int>(0);
-    aufrufe.Umbenennen = [versuche, echt = aufrufe.Umbenennen](const char* von, const char* nach) {
-        if (++*versuche <= 3) {
-            FehlerSetzen(ERROR_SHARING_VIOLATION);
-            return -1;
-        }
-        return echt(von, nach);
+    const struct {
+        const char* name;
+        DWORD fehler;
+        bool tauschen; // with the state read before, so that the files are swapped
+    } faelle[] = {
+        {"in use, renamed", ERROR_SHARING_VIOLATION, false},
+        {"a range locked, renamed", ERROR_LOCK_VIOLATION, false},
+        {"in use, swapped", ERROR_SHARING_VIOLATION, true},
+        {"a range locked, swapped", ERROR_LOCK_VIOLATION, true},
     };
-    DateiErgebnis ergebnis;
-    {
-        const AufrufeErsetzt belegt(aufrufe);
-        ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026");
+    using Ersetzen = std::function<int(const char*, const char*)>;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Dateistand stand;
+        ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(Utf8(m_pfad), Alt, stand));
+        Systemaufrufe aufrufe = EchteAufrufe();
+        auto versuche = std::make_shared<int>(0);
+        const auto belegt = [versuche, fehler = fall.fehler](Ersetzen echt) -> Ersetzen {
+            return [versuche, fehler, echt](const char* von, const char* nach) {
+                if (++*versuche <= 3) {
+                    FehlerSetzen(static_cast<int>(fehler));
+                    return -1;
+                }
+                return echt(von, nach);
+            };
+        };
+        aufrufe.Umbenennen = belegt(aufrufe.Umbenennen);
+        aufrufe.Tauschen = belegt(aufrufe.Tauschen);
+        DateiErgebnis ergebnis;
+        {
+            const AufrufeErsetzt gehalten(aufrufe);
+            ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026", false,
+                                      fall.tauschen ? &stand : nullptr);
+        }
+        EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+        EXPECT_EQ(*versuche, 4);
+        EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+        EXPECT_THAT(Bestand(m_ordner.Pfad()), testing::ElementsAre(testing::Key("Kapsolin.ini")));
     }
+}
+
+// A volume that cannot swap two files (FAT, where the portable program often lives) answers
+// ERROR_NOT_SUPPORTED or ERROR_INVALID_FUNCTION: either way the plain rename follows. Wine's hard
+// links fail with neither on any volume it reaches, so the swap fails at the seam.
+TEST_F(WindowsDatei, volumeThatCannotSwapGetsThePlainRename) {
+    for (const DWORD fehler : {DWORD{ERROR_NOT_SUPPORTED}, DWORD{ERROR_INVALID_FUNCTION}}) {
+        SCOPED_TRACE(fehler);
+        Dateistand stand;
+        ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(Utf8(m_pfad), Alt, stand));
+        DateiErgebnis ergebnis;
+        {
+            const AufrufeErsetzt ohneTauschen(TauschenBricht(static_cast<int>(fehler)));
+            ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026", false, &stand);
+        }
+        EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
+        EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
+        EXPECT_THAT(Bestand(m_ordner.Pfad()), testing::ElementsAre(testing::Key("Kapsolin.ini")));
+    }
+}
+
+// A program that holds the file without letting it be deleted blocks the swap's replace, and the
+// removal of a second name of that file too: the save waits until it lets go, and leaves no
+// second name behind.
+TEST_F(WindowsDatei, swapWaitsForAProgramThatHoldsTheFileWithoutLettingItBeDeleted) {
+    Dateistand stand;
+    ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(Utf8(m_pfad), Alt, stand));
+    OhneTeilenOffen scanner(m_pfad, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    std::thread loslassen([&scanner] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        scanner.Loslassen();
+    });
+    const DateiErgebnis ergebnis = DatenSpeichern(Utf8(m_pfad), Neu(), "03.02.2026", false, &stand);
+    loslassen.join();
     EXPECT_TRUE(ergebnis.Erledigt()) << ergebnis.Grund;
-    EXPECT_EQ(*versuche, 4);
     EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(Neu(), "03.02.2026"));
     EXPECT_THAT(Bestand(m_ordner.Pfad()), testing::ElementsAre(testing::Key("Kapsolin.ini")));
 }
@@ -309,6 +374,123 @@ TEST_F(WindowsDatei, readFailureOfANetworkShareIsAReason) {
     const DateiErgebnis ergebnis = DatenLaden(Utf8(m_pfad), werte);
     EXPECT_EQ(ergebnis.Status, DateiStatus::Fehler);
     EXPECT_EQ(ergebnis.Grund, "Die Netzwerkverbindung ist nicht mehr vorhanden");
+}
+
+// The swap on its own, through the real calls. Its second name of the target is `von`'s with the
+// last character changed; one left behind would make every later swap fail.
+class WindowsTauschen : public testing::Test {
+protected:
+    void Anlegen() {
+        DateiSchreiben(m_ziel, "alt");
+        DateiSchreiben(m_von, "neu");
+        fs::remove(m_zwischen);
+    }
+
+    int Tauschen() { return EchteAufrufe().Tauschen(Utf8(m_von).c_str(), Utf8(m_ziel).c_str()); }
+
+    void ErwarteGetauscht() {
+        EXPECT_EQ(DateiLesen(m_ziel), "neu");
+        EXPECT_EQ(DateiLesen(m_von), "alt");
+        EXPECT_FALSE(fs::exists(m_zwischen));
+    }
+
+    TestOrdner m_ordner;
+    fs::path m_ziel = m_ordner.Pfad() / "Kapsolin.ini";
+    fs::path m_von = m_ordner.Pfad() / "Kapsolin.ini.wird-gespeichert-AbCdEf";
+    fs::path m_zwischen = m_ordner.Pfad() / "Kapsolin.ini.wird-gespeichert-AbCdE0";
+};
+
+// Where another program stands in the way, the swap fails with an error the writer waits out,
+// and the next try after it let go swaps and leaves no second name.
+TEST_F(WindowsTauschen, whatAnotherProgramHoldsIsWaitedOutAndNoSecondNameStays) {
+    const struct {
+        const char* name;
+        bool zwischenDa; // left by a try before
+        const fs::path* gehalten;
+        DWORD fehler; // ERROR_SUCCESS: swaps at once
+    } faelle[] = {
+        {"nothing in the way", false, nullptr, ERROR_SUCCESS},
+        {"a second name left by a try before", true, nullptr, ERROR_SUCCESS},
+        {"that second name held, not to be deleted", true, &m_zwischen, ERROR_SHARING_VIOLATION},
+        {"the target held, not to be deleted", false, &m_ziel, ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Anlegen();
+        if (fall.zwischenDa) {
+            ASSERT_TRUE(CreateHardLinkW(m_zwischen.c_str(), m_ziel.c_str(), nullptr));
+        }
+        std::optional<OhneTeilenOffen> anderer;
+        if (fall.gehalten != nullptr) {
+            anderer.emplace(*fall.gehalten, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        }
+        const int ergebnis = Tauschen();
+        const DWORD fehler = GetLastError();
+        anderer.reset();
+        if (fall.fehler == ERROR_SUCCESS) {
+            EXPECT_EQ(ergebnis, 0) << fehler;
+        } else {
+            ASSERT_EQ(ergebnis, -1);
+            EXPECT_EQ(fehler, fall.fehler);
+            EXPECT_TRUE(Voruebergehend(static_cast<int>(fehler)));
+            EXPECT_EQ(DateiLesen(m_ziel), "alt");
+            EXPECT_EQ(DateiLesen(m_von), "neu");
+            EXPECT_EQ(Tauschen(), 0) << GetLastError();
+        }
+        ErwarteGetauscht();
+    }
+}
+
+// Wine replaces no file another program holds open, even one it lets be deleted: there the
+// replace step fails after the second name was made, and that name goes with the failure.
+TEST_F(WindowsTauschen, aFailedReplaceStepRemovesTheSecondName) {
+    Anlegen();
+    OhneTeilenOffen anderer(m_ziel, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const int ergebnis = Tauschen();
+    anderer.Loslassen();
+    EXPECT_FALSE(fs::exists(m_zwischen));
+    if (ergebnis != 0) {
+        EXPECT_EQ(DateiLesen(m_ziel), "alt");
+        EXPECT_EQ(DateiLesen(m_von), "neu");
+        ASSERT_EQ(Tauschen(), 0) << GetLastError();
+    }
+    ErwarteGetauscht();
+}
+
+// A device or a pipe in the file's place is no data file: reading and saving name it and touch
+// nothing. Wine opens both through the real calls, and GetFileInformationByHandle refuses either
+// handle, so the type is taken from GetFileType.
+TEST(WindowsKeineDatei, deviceOrPipeInTheFilesPlaceIsNoNormalFile) {
+    const fs::path rohr = L"\\\\.\\pipe\\kapsolin-test-" + std::to_wstring(GetCurrentProcessId());
+    // An instance for each open: the reader's and the save's.
+    std::vector<HANDLE> instanzen;
+    for (int i = 0; i < 2; ++i) {
+        instanzen.push_back(CreateNamedPipeW(rohr.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                             PIPE_UNLIMITED_INSTANCES, 64, 64, 0, nullptr));
+        ASSERT_NE(instanzen.back(), INVALID_HANDLE_VALUE) << GetLastError();
+    }
+    const struct {
+        const char* name;
+        std::string pfad;
+    } faelle[] = {
+        {"the null device", "NUL"},
+        {"a named pipe", Utf8(rohr)},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        GespeicherteWerte werte = Vorbelegt();
+        const DateiErgebnis gelesen = DatenLaden(fall.pfad, werte);
+        EXPECT_EQ(gelesen.Status, DateiStatus::Fehler);
+        EXPECT_EQ(gelesen.Grund, "Kapsolin.ini ist keine normale Datei");
+        EXPECT_EQ(werte, Vorbelegt());
+        const DateiErgebnis gespeichert = DatenSpeichern(fall.pfad, Neu(), "03.02.2026");
+        EXPECT_EQ(gespeichert.Status, DateiStatus::Fehler);
+        EXPECT_EQ(gespeichert.Grund,
+                  "Die Datei kann nicht angelegt werden: Kapsolin.ini ist keine normale Datei");
+    }
+    for (const HANDLE instanz : instanzen) {
+        CloseHandle(instanz);
+    }
 }
 
 // Wine keeps no DACL flags of its own, so the protection is checked where the save sets it: a DACL

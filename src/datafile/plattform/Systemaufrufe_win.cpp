@@ -49,6 +49,21 @@ int Tauschen(const char* von, const char* nach) {
     }
     std::wstring zwischen = *quelle;
     zwischen.back() = zwischen.back() == L'0' ? L'1' : L'0';
+    // A program that holds the target without letting it be deleted (a scanner, an editor) blocks
+    // the replace, and the removal of a second name of that file too. Until it lets go, no second
+    // name is made: the sharing violation is one the writer waits out.
+    const HANDLE loeschbar =
+        CreateFileW(ziel->c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (loeschbar == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    CloseHandle(loeschbar);
+    // A second name a try before could not remove goes first: a hard link is never made over a
+    // name that exists, so every later try would fail.
+    if (!DeleteFileW(zwischen.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return -1;
+    }
     if (!CreateHardLinkW(zwischen.c_str(), ziel->c_str(), nullptr)) {
         return -1;
     }
