@@ -63,6 +63,9 @@ VIFileVersion "${VERSION}"
 !define MUI_ABORTWARNING
 ; The description below the list leaves the list room for "Vorratsprüfung bei der Anmeldung".
 !define MUI_COMPONENTSPAGE_SMALLDESC
+; NSIS writes the size with a decimal point whatever the language ("25.4MB"); the components page
+; shows it in German instead (KomponentenZeigen).
+SpaceTexts none
 
 !define MUI_WELCOMEPAGE_TEXT "Dieser Assistent installiert Kapsolin ${VERSION} für Sie allein, \
 ohne Administratorrechte, in Ihr Benutzerprofil.$\r$\n$\r$\nIhre Liste der Medikamente liegt \
@@ -70,6 +73,7 @@ dann in$\r$\n$APPDATA\Kapsolin\Kapsolin.ini.$\r$\n$\r$\nEine Liste aus der Zip-F
 Sie, indem Sie deren Kapsolin.ini vor dem ersten Start in diesen Ordner kopieren.$\r$\n$\r$\n\
 $_CLICK"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW KomponentenZeigen
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Kapsolin.exe"
@@ -165,6 +169,19 @@ Startmenü."
     !insertmacro MUI_DESCRIPTION_TEXT ${ABSCHNITT_ANMELDUNG} "Prüft bei jeder Anmeldung an \
 Windows den Vorrat und meldet, wenn ein Medikament bald zu Ende geht."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+; The space the program takes, in MB with one decimal and a decimal comma, where NSIS would put
+; its own text with a point. The check at login takes no space, so the figure never changes.
+Function KomponentenZeigen
+    SectionGetSize ${ABSCHNITT_PROGRAMM} $0
+    IntOp $0 $0 * 10
+    IntOp $0 $0 + 512
+    IntOp $0 $0 / 1024
+    IntOp $1 $0 / 10
+    IntOp $2 $0 % 10
+    SendMessage $mui.ComponentsPage.SpaceRequired ${WM_SETTEXT} 0 \
+        "STR:Benötigter Speicher: $1,$2 MB"
+FunctionEnd
 
 ; OPTION VARIABLE: the value of /OPTION=ja|nein in the command line, or nothing without it; any
 ; other value ends the setup with a box.
