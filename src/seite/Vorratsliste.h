@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPagedPaintDevice;
 
 namespace kapsolin {
+
+// The list's column headings, on the page and in the companion's report.
+inline constexpr std::array<std::string_view, 6> Spaltenkoepfe{
+    "Medikament", "Einnahme", "Vorrat", "Tage", "aufgebraucht am", "Ampel"};
 
 // One named row of the supply list, every text as the window shows it.
 struct ListenZeile {

@@ -158,14 +158,15 @@ datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
 # The companion reads the file beside it: 46 days later 19 of the 111 tablets are left, 10 days'
-# worth, so the light is yellow and the status 1. Its lines are UTF-8 (with the console's CR LF),
-# the help's umlauts included.
+# worth, so the light is yellow and the status 1. Its lines, the headings first, are UTF-8 (with
+# the console's CR LF), the help's umlauts included.
 szenario kapsolin_pruefen
 wine_beenden
 pruefen_status=0
 (cd "$ORDNER" && mit_datum 2027-02-20 wine kapsolin-pruefen.exe) >"$ARBEIT/bericht.txt" \
     2>"$ARBEIT/bericht.err" || pruefen_status=$?
-printf '%s\r\n' 'Metformin  2 tgl.  19  10  02.03.2027  gelb' \
+printf '%s\r\n' 'Medikament  Einnahme  Vorrat  Tage  aufgebraucht am  Ampel' \
+    'Metformin   2 tgl.        19    10  02.03.2027       gelb' \
     'Speicherdatum 05.01.2027, 46 Tage vergangen' >"$ARBEIT/bericht.erwartet"
 if ! cmp -s "$ARBEIT/bericht.erwartet" "$ARBEIT/bericht.txt"; then
     diff <(hexbild "$ARBEIT/bericht.erwartet") <(hexbild "$ARBEIT/bericht.txt") >&2 || true
