@@ -4,6 +4,17 @@
 
 namespace kapsolin {
 
+std::string Schrittgrund(std::string_view schritt, std::string_view grund) {
+    std::string text(schritt);
+    text += ": ";
+    text += grund;
+    return text;
+}
+
+std::string Schrittgrund(std::string_view schritt, int fehlernummer) {
+    return Schrittgrund(schritt, Fehlergrund(fehlernummer));
+}
+
 std::string IstEinOrdner() {
     return std::string(IniName) + " ist ein Ordner";
 }

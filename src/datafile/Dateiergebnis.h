@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kapsolin {
 
@@ -21,11 +22,21 @@ struct DateiErgebnis {
     std::string Grund; // empty when Erledigt
 
     bool Erledigt() const { return Status == DateiStatus::Erledigt; }
+    // A save that could not flush the folder has still put the new content in the file's place:
+    // the file holds the new list, though a power cut may undo it.
+    bool Geschrieben() const {
+        return Status == DateiStatus::Erledigt || Status == DateiStatus::NichtGesichert;
+    }
 };
 
 // German words for a system error number, for the failures a user can meet with the data file;
 // the system's own text for any other.
 std::string Fehlergrund(int fehlernummer);
+
+// "step: reason", as a failure of writing a file names the step that failed and why, for the data
+// file and the PDF alike; with an error number, its German words are the reason.
+std::string Schrittgrund(std::string_view schritt, std::string_view grund);
+std::string Schrittgrund(std::string_view schritt, int fehlernummer);
 
 // The reason for a folder in the data file's place.
 std::string IstEinOrdner();

@@ -45,4 +45,8 @@ DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte
                              std::string_view heuteText, bool ordnerAnlegen = false,
                              const Dateistand* erwartet = nullptr);
 
+// The same for content built already (Dateiinhalt), for a caller that keeps it.
+DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inhalt,
+                              bool ordnerAnlegen = false, const Dateistand* erwartet = nullptr);
+
 } // namespace kapsolin

@@ -33,7 +33,8 @@ std::string ProgrammDatenordner();
 std::string KonfigurationsDatenordner();
 
 // True where the standard folder is the user's configuration folder: it may not exist yet, and
-// the first save creates it, readable for its owner only.
+// the lock creates it at the first start (a save too, where it has gone since), readable for its
+// owner only.
 bool DatenordnerAnlegen();
 
 } // namespace kapsolin

@@ -11,34 +11,69 @@ Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen)
     : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen),
       m_sperre(m_iniPfad, ordnerAnlegen) {}
 
-Sperrergebnis Datensitzung::Sperren() {
-    return m_sperre.Sperren();
+Oeffnungsergebnis Datensitzung::AlleinOeffnen() {
+    const std::string sperrPfad = SperrPfad(m_iniPfad);
+    switch (m_sperre.Sperren()) {
+    case Sperrergebnis::BereitsGeoeffnet:
+        return {false, "Kapsolin ist bereits geöffnet.", ""};
+    case Sperrergebnis::KeinSperrvermerk:
+        return {false,
+                sperrPfad.substr(OrdnerAus(sperrPfad).size()) +
+                    " ist kein Sperrvermerk: bitte entfernen.",
+                sperrPfad};
+    case Sperrergebnis::Gesperrt:
+    case Sperrergebnis::OrdnerFehlt:
+    case Sperrergebnis::NichtMoeglich:
+        break;
+    }
+    return {};
 }
 
-std::string Datensitzung::Sperrdatei() const {
-    return SperrPfad(m_iniPfad);
-}
-
-DateiErgebnis Datensitzung::Laden(GespeicherteWerte& werte) {
-    const DateiErgebnis geladen = DatenLaden(m_iniPfad, werte, &m_stand);
+DateiErgebnis Datensitzung::Laden() {
+    m_dateiwerte = {};
+    const DateiErgebnis geladen = DatenLaden(m_iniPfad, m_dateiwerte, &m_stand);
     m_lesefehler = !geladen.Erledigt() && geladen.Status != DateiStatus::NichtVorhanden;
     return geladen;
 }
 
-DateiErgebnis Datensitzung::Speichern(const GespeicherteWerte& werte, std::string_view heuteText,
-                                      bool trotzAenderung) {
+Speicherergebnis Datensitzung::Speichern(const std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
+                                         std::string_view heuteText,
+                                         const Aenderungsfrage& fragen) {
+    // What the unread file holds was never on the screen: writing would destroy it.
     if (m_lesefehler) {
-        return {DateiStatus::Fehler,
-                std::string(IniName) + " konnte beim Start nicht gelesen werden"};
+        return {Speicherausgang::NichtGelesen, {}};
     }
-    const DateiErgebnis gespeichert = DatenSpeichern(m_iniPfad, werte, heuteText, m_ordnerAnlegen,
-                                                     trotzAenderung ? nullptr : &m_stand);
-    // Written but not known to be on the disk: the file holds the new list all the same.
-    if (!gespeichert.Erledigt() && gespeichert.Status != DateiStatus::NichtGesichert) {
-        return gespeichert;
+    const GespeicherteWerte neu{zeilen, std::string(heuteText)};
+    const std::string inhalt = Dateiinhalt(neu, heuteText);
+    DateiErgebnis geschrieben = Schreiben(inhalt, false);
+    const bool geloescht = geschrieben.Status == DateiStatus::Geloescht;
+    if (geschrieben.Status == DateiStatus::Geaendert || geloescht) {
+        switch (fragen(geschrieben.Grund, !geloescht)) {
+        case Aenderungsantwort::Abbrechen:
+            return {Speicherausgang::Abgebrochen, {}};
+        case Aenderungsantwort::NeuLaden:
+            return {Speicherausgang::NeuLaden, {}};
+        case Aenderungsantwort::TrotzdemSpeichern:
+            geschrieben = Schreiben(inhalt, true);
+            break;
+        }
     }
-    m_stand = {true, Dateiinhalt(werte, heuteText)};
-    return gespeichert;
+    if (!geschrieben.Geschrieben()) {
+        return {Speicherausgang::NichtGespeichert, geschrieben.Grund};
+    }
+    m_dateiwerte = neu;
+    return {geschrieben.Erledigt() ? Speicherausgang::Gespeichert : Speicherausgang::Ungesichert,
+            geschrieben.Grund};
+}
+
+// Once the file holds `inhalt`, the next save compares with it.
+DateiErgebnis Datensitzung::Schreiben(const std::string& inhalt, bool trotzAenderung) {
+    const DateiErgebnis geschrieben =
+        InhaltSpeichern(m_iniPfad, inhalt, m_ordnerAnlegen, trotzAenderung ? nullptr : &m_stand);
+    if (geschrieben.Geschrieben()) {
+        m_stand = {true, inhalt};
+    }
+    return geschrieben;
 }
 
 } // namespace kapsolin

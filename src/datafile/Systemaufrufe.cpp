@@ -44,4 +44,8 @@ bool AllesSchreiben(Dateigriff datei, std::string_view inhalt) {
     return true;
 }
 
+bool Flushen(Dateigriff datei) {
+    return Aufrufe().AufDatentraeger(datei) == 0;
+}
+
 } // namespace kapsolin

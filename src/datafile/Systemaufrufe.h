@@ -58,6 +58,10 @@ void FehlerSetzen(int fehlernummer);
 // the error where LetzterFehler finds it (a full disk when nothing more could be written).
 bool AllesSchreiben(Dateigriff datei, std::string_view inhalt);
 
+// Flushes the file's data to the disk through the current set; false with the error where
+// LetzterFehler finds it.
+bool Flushen(Dateigriff datei);
+
 // Closes an open file: 0, or -1 with the error where LetzterFehler finds it.
 int GriffSchliessen(Dateigriff datei);
 

@@ -4,6 +4,7 @@
 #include "Vorratsrechnung.h"
 
 #include <numeric>
+#include <optional>
 
 namespace kapsolin {
 
@@ -31,6 +32,11 @@ std::string SpeicherhinweisFuer(std::int32_t tageBisSpeichern) {
 
 } // namespace
 
+std::int32_t TageSeitSpeicherdatum(std::string_view letztesDatum, Datumswert heute) {
+    const std::optional<Datumswert> gespeichert = DatumLesen(letztesDatum);
+    return gespeichert ? TageZwischen(heute, *gespeichert) : 0;
+}
+
 AuswertungsErgebnis Auswertung(std::string_view letztesDatum, Datumswert heute,
                                Datumswert bisherigesSpeicherdatum,
                                const std::array<std::string, AnzahlZeilen>& gewaehlteDosen) {
@@ -43,8 +49,7 @@ AuswertungsErgebnis Auswertung(std::string_view letztesDatum, Datumswert heute,
         // An empty text keeps the previous date; any other non-date reads as the date value 0.
         ergebnis.Speicherdatum = letztesDatum.empty() ? bisherigesSpeicherdatum : 0.0;
     }
-    // Without a known saving date every elapsed day would be a guess: deduct nothing.
-    ergebnis.TageVergangen = gelesen ? TageZwischen(heute, *gelesen) : 0;
+    ergebnis.TageVergangen = TageSeitSpeicherdatum(letztesDatum, heute);
     ergebnis.TageText = DezimalText(ergebnis.TageVergangen);
 
     ergebnis.Speicherintervall = SpeicherintervallFuer(gewaehlteDosen);

@@ -25,6 +25,10 @@ struct AuswertungsErgebnis {
     bool operator==(const AuswertungsErgebnis&) const = default;
 };
 
+// The whole days from the saving date `letztesDatum` to `heute`; 0 where it is no date, as then
+// every elapsed day would be a guess.
+std::int32_t TageSeitSpeicherdatum(std::string_view letztesDatum, Datumswert heute);
+
 // Elapsed days since the saving date, and the next day on which the fractional doses selected in
 // the ten dose lists come out in whole tablets.
 AuswertungsErgebnis Auswertung(std::string_view letztesDatum, Datumswert heute,

@@ -7,6 +7,10 @@
 
 namespace kapsolin {
 
+bool Nachbestellen(Ampelfarbe licht) {
+    return licht == Ampelfarbe::clRed || licht == Ampelfarbe::clYellow;
+}
+
 std::optional<std::int64_t> FehlendeTabletten(std::string_view vorrat, std::string_view dosis,
                                               std::int32_t tageVergangen, std::int32_t tage) {
     // Counted in pieces: a tablet is broken into `Nenner` pieces, `Zaehler` pieces go a day.

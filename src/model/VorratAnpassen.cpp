@@ -10,10 +10,10 @@ namespace kapsolin {
 namespace {
 
 Ampelfarbe AmpelfarbeFuer(std::int64_t reichweite) {
-    if (reichweite <= 7) {
+    if (reichweite <= RotBisTage) {
         return Ampelfarbe::clRed;
     }
-    return reichweite <= 30 ? Ampelfarbe::clYellow : Ampelfarbe::clGreen;
+    return reichweite <= GelbBisTage ? Ampelfarbe::clYellow : Ampelfarbe::clGreen;
 }
 
 } // namespace

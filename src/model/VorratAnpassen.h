@@ -10,6 +10,11 @@
 
 namespace kapsolin {
 
+// A row's light by the days its stock lasts: red up to RotBisTage, yellow up to GelbBisTage, green
+// beyond.
+inline constexpr std::int32_t RotBisTage = 7;
+inline constexpr std::int32_t GelbBisTage = 30;
+
 // What the stock update gives one row. A row without a name gets only its circle colour; its
 // texts stay as they were.
 struct ZeilenAnzeige {

@@ -6,9 +6,12 @@
 #include "PdfZiel.h"
 #include "Pruefung.h"
 #include "Systemaufrufe.h"
+#include "VorratAnpassen.h"
 #include "Vorratsliste.h"
+#include "Vorratsseite.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kapsolin::pruefen {
@@ -19,25 +22,30 @@ constexpr std::string_view Programm = "kapsolin-pruefen";
 constexpr std::string_view Aufrufzeile =
     "Aufruf: kapsolin-pruefen [--benachrichtigen | --pdf DATEI] [--datei PFAD]\n";
 
-constexpr std::string_view Hilfetext =
-    "\n"
-    "Zeigt für jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
-    "würde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
-    "und die Ampel (rot: 7 Tage oder weniger, gelb: bis 30 Tage, grün: mehr).\n"
-    "Die Datei wird nur gelesen, nie geschrieben.\n"
-    "\n"
-    "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
-    "                     Vorrat rot oder gelb ist\n"
-    "  --pdf DATEI        statt der Ausgabe die Vorratsliste als PDF in DATEI schreiben\n"
-    "                     (A4, wie sie das Fenster druckt); - schreibt es in die\n"
-    "                     Standardausgabe\n"
-    "  --datei PFAD       diese Datei prüfen statt der von Kapsolin\n"
-    "  --help             diese Hilfe\n"
-    "  --version          die Version\n"
-    "\n"
-    "Rückgabewert: 0 alles grün oder keine Medikamente, 1 mindestens eines gelb,\n"
-    "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf,\n"
-    "73 PDF nicht geschrieben.\n";
+// The light's limits are those of the stock update that gives the light.
+std::string Hilfetext() {
+    return "\n"
+           "Zeigt für jedes Medikament in Kapsolin.ini, was Kapsolin beim Start heute anzeigen\n"
+           "würde: Vorrat, Reichweite in Tagen, das Datum, an dem der Vorrat aufgebraucht ist,\n"
+           "und die Ampel (rot: " +
+           std::to_string(RotBisTage) + " Tage oder weniger, gelb: bis " +
+           std::to_string(GelbBisTage) +
+           " Tage, grün: mehr).\n"
+           "Die Datei wird nur gelesen, nie geschrieben.\n"
+           "\n"
+           "  --benachrichtigen  statt der Ausgabe eine Desktop-Benachrichtigung, wenn ein\n"
+           "                     Vorrat rot oder gelb ist\n"
+           "  --pdf DATEI        statt der Ausgabe die Vorratsliste als PDF in DATEI schreiben\n"
+           "                     (A4, wie sie das Fenster druckt); - schreibt es in die\n"
+           "                     Standardausgabe\n"
+           "  --datei PFAD       diese Datei prüfen statt der von Kapsolin\n"
+           "  --help             diese Hilfe\n"
+           "  --version          die Version\n"
+           "\n"
+           "Rückgabewert: 0 alles grün oder keine Medikamente, 1 mindestens eines gelb,\n"
+           "2 mindestens eines rot, 3 Datei nicht lesbar, 64 falscher Aufruf,\n"
+           "73 PDF nicht geschrieben.\n";
+}
 
 struct Optionen {
     bool Hilfe = false;
@@ -127,8 +135,8 @@ std::string Ausgeben(std::ostream& aus, const std::string& inhalt) {
     }
     // The stream keeps no reason; the failed write left the system's error number.
     const int fehler = LetzterFehler();
-    return "Die Standardausgabe nahm das PDF nicht ganz an" +
-           (fehler != 0 ? ": " + Fehlergrund(fehler) : std::string());
+    constexpr std::string_view nichtGanz = "Die Standardausgabe nahm das PDF nicht ganz an";
+    return fehler != 0 ? Schrittgrund(nichtGanz, fehler) : std::string(nichtGanz);
 }
 
 } // namespace
@@ -155,7 +163,7 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
         return StatusFalscherAufruf;
     }
     if (optionen->Hilfe) {
-        aus << Aufrufzeile << Hilfetext;
+        aus << Aufrufzeile << Hilfetext();
         return StatusGruen;
     }
     if (optionen->Version) {
@@ -212,7 +220,8 @@ int Ausfuehren(const std::vector<std::string>& argumente, const Uhr& uhr,
         }
     } else {
         aus << Bericht(ergebnis);
-        if (optionen->Datei && !Datendatei(*optionen->Datei, standardPfad)) {
+        if (optionen->Datei &&
+            EigeneDateiFuer(*optionen->Datei, standardPfad) != EigeneDatei::Datendatei) {
             aus << "Datei: " << pfad << "\n";
         }
     }

@@ -5,6 +5,7 @@
 #include "Dateisystem.h"
 #include "Datendatei.h"
 #include "Systemaufrufe.h"
+#include "TemporaereDatei.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,10 +86,6 @@ std::string ArtGrund(Dateiart art) {
     return std::string(KeineGewoehnlicheDatei);
 }
 
-std::string Grund(std::string_view schritt, int fehlernummer) {
-    return std::string(schritt) + ": " + Fehlergrund(fehlernummer);
-}
-
 } // namespace
 
 EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendatei) {
@@ -125,7 +122,8 @@ std::string PdfZielGrund(const std::string& pfad, const std::string& datendatei)
     Dateiinfo info;
     if (!UntersuchenPfad(AlsText(Aufgeloest(pfad)), info)) {
         const int fehler = LetzterFehler();
-        return FehltDatei(fehler) ? std::string() : Grund("Das Ziel ist nicht erreichbar", fehler);
+        return FehltDatei(fehler) ? std::string()
+                                  : Schrittgrund("Das Ziel ist nicht erreichbar", fehler);
     }
     return ArtGrund(info.Art);
 }
@@ -135,52 +133,34 @@ std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
     Dateiinfo bisher;
     const bool vorhanden = UntersuchenPfad(ziel, bisher);
     if (!vorhanden && !FehltDatei(LetzterFehler())) {
-        return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
+        return Schrittgrund("Die Datei kann nicht angelegt werden", LetzterFehler());
     }
     if (vorhanden && bisher.Art != Dateiart::Regulaer) {
         return ArtGrund(bisher.Art);
     }
 
-    std::string zwischen = ziel + std::string(TemporaerZusatz);
-    Dateideskriptor datei =
-        TemporaereDateiAnlegen(zwischen, ZufallsZeichen, Neurechte::WieJedeNeueDatei);
+    TemporaereDatei zwischen(ziel, Neurechte::WieJedeNeueDatei);
+    Dateideskriptor& datei = zwischen.Datei();
     if (!datei.Offen()) {
-        return Grund("Die Datei kann nicht angelegt werden", LetzterFehler());
+        return Schrittgrund("Die Datei kann nicht angelegt werden", LetzterFehler());
     }
-    const auto gescheitert = [&](std::string_view schritt) {
-        const int fehler = LetzterFehler();
-        if (datei.Offen()) {
-            datei.Schliessen();
-        }
-        DateiEntfernen(zwischen);
-        return Grund(schritt, fehler);
-    };
+    // A failure's reason is taken before the temporary file goes with `zwischen`.
     if (vorhanden && !EigenschaftenUebernehmen(datei.Griff(), &bisher)) {
-        return gescheitert("Die Rechte der bisherigen Datei lassen sich nicht übernehmen");
+        return Schrittgrund("Die Rechte der bisherigen Datei lassen sich nicht übernehmen",
+                            LetzterFehler());
     }
-    std::size_t geschrieben = 0;
-    while (geschrieben < inhalt.size()) {
-        const ssize_t anzahl = Aufrufe().Schreiben(datei.Griff(), inhalt.data() + geschrieben,
-                                                   inhalt.size() - geschrieben);
-        if (anzahl < 0 && Unterbrochen(LetzterFehler())) {
-            continue;
-        }
-        if (anzahl <= 0) {
-            if (anzahl == 0) {
-                FehlerSetzen(KeinPlatz());
-            }
-            return gescheitert("Die Datei kann nicht geschrieben werden");
-        }
-        geschrieben += static_cast<std::size_t>(anzahl);
+    if (!AllesSchreiben(datei.Griff(), inhalt)) {
+        return Schrittgrund("Die Datei kann nicht geschrieben werden", LetzterFehler());
     }
-    if (Aufrufe().AufDatentraeger(datei.Griff()) != 0) {
-        return gescheitert("Die Datei kann nicht auf den Datenträger geschrieben werden");
+    if (!Flushen(datei.Griff())) {
+        return Schrittgrund("Die Datei kann nicht auf den Datenträger geschrieben werden",
+                            LetzterFehler());
     }
     if (datei.Schliessen() != 0) {
-        return gescheitert("Die Datei kann nicht geschrieben werden");
+        return Schrittgrund("Die Datei kann nicht geschrieben werden", LetzterFehler());
     }
-    if (Aufrufe().Umbenennen(zwischen.c_str(), ziel.c_str()) != 0) {
-        return gescheitert("Die Datei kann nicht ersetzt werden");
+    if (!zwischen.Umbenennen(ziel)) {
+        return Schrittgrund("Die Datei kann nicht ersetzt werden", LetzterFehler());
     }
     // The PDF is in place; a folder entry that is not yet on disk costs at most this new copy.
     OrdnerAufDatentraeger(AlsText(AlsPfad(ziel).parent_path()));

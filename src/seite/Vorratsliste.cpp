@@ -11,10 +11,6 @@ namespace kapsolin {
 
 namespace {
 
-bool Nachbestellen(Ampelfarbe licht) {
-    return licht == Ampelfarbe::clRed || licht == Ampelfarbe::clYellow;
-}
-
 std::string Fehlzeile(const ListenZeile& zeile, std::int32_t tageVergangen) {
     const std::string name = zeile.Name + ": ";
     const std::string tage = DezimalText(NachbestellTage) + " Tage";

@@ -1,6 +1,7 @@
+#include "Vorratsseite.h"
+
 #include "Nachbestellung.h"
 #include "PdfZiel.h"
-#include "Vorratsliste.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -16,8 +17,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-#include <filesystem>
-#include <system_error>
 
 namespace kapsolin {
 
@@ -25,10 +24,6 @@ namespace {
 
 QString Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-bool Nachbestellen(Ampelfarbe licht) {
-    return licht == Ampelfarbe::clRed || licht == Ampelfarbe::clYellow;
 }
 
 QString Lichtwort(Ampelfarbe licht) {
@@ -197,19 +192,6 @@ bool VorratslisteZeichnen(const Vorratsliste& liste, QPagedPaintDevice& geraet) 
 void A4Einrichten(QPagedPaintDevice& geraet) {
     geraet.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
-}
-
-bool Datendatei(const std::string& pfad, const std::string& datendatei) {
-    namespace fs = std::filesystem;
-    std::error_code fehler;
-    if (fs::equivalent(pfad, datendatei, fehler)) {
-        return true;
-    }
-    // Where the data file is not there yet, its name still belongs to it.
-    std::error_code fehlerPfad, fehlerDaten;
-    const fs::path ziel = fs::weakly_canonical(pfad, fehlerPfad);
-    const fs::path daten = fs::weakly_canonical(datendatei, fehlerDaten);
-    return !fehlerPfad && !fehlerDaten && !ziel.empty() && ziel == daten;
 }
 
 std::optional<std::string> VorratslisteAlsPdfInhalt(const Vorratsliste& liste, std::string& grund) {

@@ -33,7 +33,8 @@ int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& kno
     return gedrueckt < 0 ? static_cast<int>(knoepfe.size()) - 1 : static_cast<int>(gedrueckt);
 }
 
-Aenderungsantwort AenderungFragen(QWidget* eltern, const QString& grund, bool neuLadbar) {
+kapsolin::Aenderungsantwort AenderungFragen(QWidget* eltern, const QString& grund, bool neuLadbar) {
+    using kapsolin::Aenderungsantwort;
     if (!neuLadbar) {
         return FehlerboxFragen(eltern, grund, {"Trotzdem speichern", "Abbrechen"}) == 0
                    ? Aenderungsantwort::TrotzdemSpeichern

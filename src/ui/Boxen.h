@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Datensitzung.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,6 @@ void FehlerboxZeigen(QWidget* eltern, const QString& text);
 int FehlerboxFragen(QWidget* eltern, const QString& text, const QStringList& knoepfe);
 
 // Asks what to do about a save refused because another program changed the data file, which
-// `grund` says. Only a file still there can be read again; "Abbrechen" is the answer that loses
-// nothing: the other program's change stays, and so does everything typed.
-enum class Aenderungsantwort { TrotzdemSpeichern, NeuLaden, Abbrechen };
-Aenderungsantwort AenderungFragen(QWidget* eltern, const QString& grund, bool neuLadbar);
+// `grund` says. Only where `neuLadbar` is reading it again offered; "Abbrechen" is the answer that
+// loses nothing: the other program's change stays, and so does everything typed.
+kapsolin::Aenderungsantwort AenderungFragen(QWidget* eltern, const QString& grund, bool neuLadbar);

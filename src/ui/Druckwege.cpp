@@ -3,7 +3,7 @@
 #include "Anwendung.h"
 #include "Boxen.h"
 #include "PdfZiel.h"
-#include "Vorratsliste.h"
+#include "Vorratsseite.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -17,23 +17,6 @@ std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> Fensterzeilen::L
     return zeilen;
 }
 
-std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>
-Fensterzeilen::AngezeigtLesen() const {
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen = Lesen();
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        zeilen[i].Medikament = m_zeilen[i].AngezeigterName().toStdString();
-    }
-    return zeilen;
-}
-
-std::array<std::string, kapsolin::AnzahlZeilen> Fensterzeilen::GewaehlteDosen() const {
-    std::array<std::string, kapsolin::AnzahlZeilen> dosen;
-    for (std::size_t i = 0; i < dosen.size(); ++i) {
-        dosen[i] = m_zeilen[i].GewaehlteDosis();
-    }
-    return dosen;
-}
-
 void Fensterzeilen::WerteZeigen(
     const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& werte,
     const std::array<int, kapsolin::AnzahlZeilen>& dosisPositionen) {

@@ -24,10 +24,6 @@ public:
 
     // Every row as the screen holds it, as Fensterzeile::Lesen reads one.
     std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> Lesen() const;
-    // The same with each name as its field shows it, for the boxes that name the medication; an
-    // empty name stays empty.
-    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> AngezeigtLesen() const;
-    std::array<std::string, kapsolin::AnzahlZeilen> GewaehlteDosen() const;
 
     void WerteZeigen(const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& werte,
                      const std::array<int, kapsolin::AnzahlZeilen>& dosisPositionen);

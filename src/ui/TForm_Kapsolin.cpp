@@ -129,17 +129,14 @@ TForm_Kapsolin::~TForm_Kapsolin() = default;
 // Where no lock can be made, as on a read-only medium, the window still shows the list. The boxes
 // have no parent: this window is never shown, and a box needs its own task-bar entry.
 bool TForm_Kapsolin::AlleinOeffnen() {
-    switch (m_sitzung.Sperren()) {
-    case kapsolin::Sperrergebnis::BereitsGeoeffnet:
-        FehlerboxZeigen(nullptr, "Kapsolin ist bereits geöffnet.");
-        return false;
-    case kapsolin::Sperrergebnis::KeinSperrvermerk:
-        FehlerboxZeigen(nullptr, "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.\r\n" +
-                                     QDir::toNativeSeparators(Text(m_sitzung.Sperrdatei())));
-        return false;
-    default:
-        return true;
+    const kapsolin::Oeffnungsergebnis geoeffnet = m_sitzung.AlleinOeffnen();
+    if (!geoeffnet.Oeffnen) {
+        FehlerboxZeigen(nullptr, geoeffnet.Pfad.empty()
+                                     ? Text(geoeffnet.Grund)
+                                     : Text(geoeffnet.Grund) + "\r\n" +
+                                           QDir::toNativeSeparators(Text(geoeffnet.Pfad)));
     }
+    return geoeffnet.Oeffnen;
 }
 
 // Start-up runs once: on the first activation, or right after the first show where no window
@@ -211,7 +208,7 @@ void TForm_Kapsolin::FormActivate() {
 
 // Reads the data file and shows it in view mode, or the first use or the read error.
 void TForm_Kapsolin::DateiAnzeigen() {
-    const kapsolin::DateiErgebnis geladen = m_sitzung.Laden(m_werte);
+    const kapsolin::DateiErgebnis geladen = m_sitzung.Laden();
     if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
         FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
         ErsteBenutzungAnzeigen();
@@ -223,12 +220,13 @@ void TForm_Kapsolin::DateiAnzeigen() {
         return;
     }
 
-    m_dateiwerte = m_werte;
-    const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(m_werte, m_Heute);
-    m_zeilen->WerteZeigen(m_werte.Zeilen, anfang.DosisPositionen);
-    Beschriften(m_ui->Label_Altdatum, Text(kapsolin::AnzeigeText(m_werte.LetztesDatum)));
-    AuswertungZeigen(anfang.Auswertung);
-    ZeilenZeigen(anfang.Zeilen);
+    const kapsolin::GespeicherteWerte& datei = m_sitzung.Dateiwerte();
+    const kapsolin::AnfangsanzeigeErgebnis anfang = kapsolin::Anfangsanzeige(datei, m_Heute);
+    // Set before the lists select the saved doses: the program's own selection of a saved dose
+    // is no pick of the user's.
+    m_gezeigt = datei.Zeilen;
+    m_zeilen->WerteZeigen(datei.Zeilen, anfang.DosisPositionen);
+    DateistandZeigen(anfang);
     if (anfang.VorraeteNichtAngepasst) {
         FehlerZeigen("Kein gültiges Speicherdatum in Kapsolin.ini\r\n"
                      "Die Vorräte wurden nicht angepasst.");
@@ -287,52 +285,40 @@ void TForm_Kapsolin::ModusAnzeigen(bool bearbeiten) {
 }
 
 // The file is written before anything else changes, so a failed write leaves the window in edit
-// mode with everything typed, and the saved values as they were.
+// mode with everything typed.
 void TForm_Kapsolin::Speichern() {
-    // What the unread file holds is not on the screen: writing would destroy it.
-    if (m_sitzung.Lesefehler()) {
+    const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> zeilen =
+        m_zeilen->Lesen();
+    if (!Fehlerkontrolle(zeilen)) {
+        return;
+    }
+    const kapsolin::Speicherergebnis gespeichert =
+        m_sitzung.Speichern(zeilen, m_HeuteText, [this](const std::string& grund, bool neuLadbar) {
+            return AenderungFragen(this, Text(grund), neuLadbar);
+        });
+    switch (gespeichert.Ausgang) {
+    case kapsolin::Speicherausgang::Gespeichert:
+    case kapsolin::Speicherausgang::Ungesichert:
+        break;
+    case kapsolin::Speicherausgang::NichtGespeichert:
+        FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
+        return;
+    case kapsolin::Speicherausgang::NichtGelesen:
         FehlerZeigen("Kapsolin.ini konnte beim Start nicht gelesen werden und wird deshalb nicht "
                      "überschrieben.\r\nBitte das Programm beenden, die Datei reparieren oder "
                      "verschieben und das Programm neu starten.");
         return;
-    }
-    if (!Fehlerkontrolle()) {
+    case kapsolin::Speicherausgang::Abgebrochen:
         return;
-    }
-    kapsolin::GespeicherteWerte neu = m_werte;
-    neu.Zeilen = m_zeilen->Lesen();
-    kapsolin::DateiErgebnis gespeichert = m_sitzung.Speichern(neu, m_HeuteText, false);
-    const bool geloescht = gespeichert.Status == kapsolin::DateiStatus::Geloescht;
-    if (gespeichert.Status == kapsolin::DateiStatus::Geaendert || geloescht) {
-        // A deleted file has nothing to show again.
-        switch (AenderungFragen(this, Text(gespeichert.Grund), !geloescht)) {
-        case Aenderungsantwort::Abbrechen:
-            return;
-        case Aenderungsantwort::NeuLaden:
-            NeuLaden();
-            return;
-        case Aenderungsantwort::TrotzdemSpeichern:
-            gespeichert = m_sitzung.Speichern(neu, m_HeuteText, true);
-            break;
-        }
-    }
-    // Written but not known to be on the disk: the file holds the new list all the same.
-    const bool ungesichert = gespeichert.Status == kapsolin::DateiStatus::NichtGesichert;
-    if (!gespeichert.Erledigt() && !ungesichert) {
-        FehlerZeigen("Kapsolin.ini konnte nicht gespeichert werden\r\n" + Text(gespeichert.Grund));
+    case kapsolin::Speicherausgang::NeuLaden:
+        NeuLaden();
         return;
     }
     ModusAnzeigen(false);
-    m_werte = std::move(neu);
-    m_werte.LetztesDatum = m_HeuteText;
-    m_dateiwerte = m_werte;
-    Auswertung();
-    m_TageVergangen = 0;
-    VorratAnpassen();
-    Beschriften(m_ui->Label_Altdatum, Text(kapsolin::DatumText(m_Heute)));
-    Beschriften(m_ui->Label_Tage, "0");
+    m_gezeigt = zeilen;
+    DateistandZeigen(kapsolin::Anfangsanzeige(m_sitzung.Dateiwerte(), m_Heute));
     // The file holds the new list: the window shows it as saved, but a power cut may undo it.
-    if (ungesichert) {
+    if (gespeichert.Ausgang == kapsolin::Speicherausgang::Ungesichert) {
         FehlerZeigen("Die neuen Daten stehen in Kapsolin.ini, sind aber vielleicht noch nicht "
                      "sicher auf dem Datenträger.\r\n" +
                      Text(gespeichert.Grund));
@@ -341,13 +327,14 @@ void TForm_Kapsolin::Speichern() {
 
 // The file as another program left it, in view mode; what was typed here is dropped.
 void TForm_Kapsolin::NeuLaden() {
-    m_werte = {};
+    m_gezeigt = {};
     ModusAnzeigen(false);
     DateiAnzeigen();
 }
 
-bool TForm_Kapsolin::Fehlerkontrolle() {
-    const std::string fehler = kapsolin::Eingabefehler(m_zeilen->AngezeigtLesen());
+bool TForm_Kapsolin::Fehlerkontrolle(
+    const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& zeilen) {
+    const std::string fehler = kapsolin::Eingabefehler(zeilen);
     if (fehler.empty()) {
         return true;
     }
@@ -407,7 +394,7 @@ void TForm_Kapsolin::ZeileMarkieren(int zeile) {
 // selections always match the saved dose or happen in edit mode.
 void TForm_Kapsolin::ListBox_MSelectionChange(int zeile) {
     const std::string gewaehlt = m_zeilen->Nr(zeile).GewaehlteDosis();
-    if (gewaehlt == m_werte.Zeilen[static_cast<std::size_t>(zeile - 1)].Einnahme ||
+    if (gewaehlt == m_gezeigt[static_cast<std::size_t>(zeile - 1)].Einnahme ||
         gewaehlt == kapsolin::DosisWaehlen) {
         return;
     }
@@ -491,32 +478,24 @@ void TForm_Kapsolin::VorratslisteAlsPdfSpeichern() {
 }
 
 kapsolin::Vorratsliste TForm_Kapsolin::VorratslisteDesFensters() const {
-    return kapsolin::VorratslisteDesFensters(m_dateiwerte, m_TageVergangen, m_werte.Zeilen,
-                                             m_zeilen->Lesen(), m_Heute);
+    const kapsolin::GespeicherteWerte& datei = m_sitzung.Dateiwerte();
+    return kapsolin::VorratslisteDesFensters(
+        datei, kapsolin::TageSeitSpeicherdatum(datei.LetztesDatum, m_Heute), m_gezeigt,
+        m_zeilen->Lesen(), m_Heute);
 }
 
-void TForm_Kapsolin::Auswertung() {
-    AuswertungZeigen(kapsolin::Auswertung(m_werte.LetztesDatum, m_Heute, m_Speicherdatum,
-                                          m_zeilen->GewaehlteDosen()));
-}
-
-void TForm_Kapsolin::AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis) {
-    m_Speicherdatum = ergebnis.Speicherdatum;
-    m_TageVergangen = ergebnis.TageVergangen;
-    Beschriften(m_ui->Label_Tage, Text(ergebnis.TageText));
-    m_ui->Shape11->FuellfarbeSetzen(ergebnis.Speicherampel);
-    Beschriften(m_ui->Label_Speichermitteilung, Text(ergebnis.Speicherhinweis));
-}
-
-void TForm_Kapsolin::VorratAnpassen() {
-    ZeilenZeigen(kapsolin::VorraeteAnpassen(m_werte.Zeilen, m_TageVergangen, m_Heute));
-}
-
-// The stock update replaces the saved stock of every named row, then the rows show it.
-void TForm_Kapsolin::ZeilenZeigen(
-    const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen) {
-    kapsolin::VorraeteUebernehmen(m_werte.Zeilen, anzeigen);
-    m_zeilen->AnzeigenZeigen(anzeigen);
+// The file as the session holds it, brought up to today: the saving date, the evaluation, and
+// every row's stock, days, run-out date and light.
+void TForm_Kapsolin::DateistandZeigen(const kapsolin::AnfangsanzeigeErgebnis& anzeige) {
+    Beschriften(m_ui->Label_Altdatum,
+                Text(kapsolin::AnzeigeText(m_sitzung.Dateiwerte().LetztesDatum)));
+    const kapsolin::AuswertungsErgebnis& auswertung = anzeige.Auswertung;
+    Beschriften(m_ui->Label_Tage, Text(auswertung.TageText));
+    m_ui->Shape11->FuellfarbeSetzen(auswertung.Speicherampel);
+    Beschriften(m_ui->Label_Speichermitteilung, Text(auswertung.Speicherhinweis));
+    // The stock update replaces the shown stock of every named row, then the rows show it.
+    kapsolin::VorraeteUebernehmen(m_gezeigt, anzeige.Zeilen);
+    m_zeilen->AnzeigenZeigen(anzeige.Zeilen);
 }
 
 void TForm_Kapsolin::FehlerZeigen(const QString& text) {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "Auswertung.h"
+#include "Anfangsanzeige.h"
 #include "Datum.h"
 #include "Druckwege.h"
 #include "Fensterzeilen.h"
 #include "GespeicherteWerte.h"
 #include "Mitteilungszeile.h"
-#include "VorratAnpassen.h"
 
 #include <QString>
 #include <QWidget>
@@ -60,7 +59,8 @@ private:
     void BearbeitenBeginnen();
     void ModusAnzeigen(bool bearbeiten);
     void Speichern();
-    bool Fehlerkontrolle();
+    bool
+    Fehlerkontrolle(const std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen>& zeilen);
     void Button_EndeClick();
     void Button_hochClick();
     void Button_runterClick();
@@ -75,10 +75,7 @@ private:
     void VorratslisteDrucken();
     void VorratslisteAlsPdfSpeichern();
     kapsolin::Vorratsliste VorratslisteDesFensters() const;
-    void Auswertung();
-    void AuswertungZeigen(const kapsolin::AuswertungsErgebnis& ergebnis);
-    void VorratAnpassen();
-    void ZeilenZeigen(const std::array<kapsolin::ZeilenAnzeige, kapsolin::AnzahlZeilen>& anzeigen);
+    void DateistandZeigen(const kapsolin::AnfangsanzeigeErgebnis& anzeige);
 
     void FehlerZeigen(const QString& text);
     // Runs a handler so that nothing it throws escapes into the event loop.
@@ -94,13 +91,11 @@ private:
     QAction* m_vorratslisteDrucken = nullptr;
     bool m_gestartet = false;
 
-    kapsolin::GespeicherteWerte m_werte;
-    // The values as the file holds them, before the stock update of the days since saving.
-    kapsolin::GespeicherteWerte m_dateiwerte;
+    // The rows as the window showed them before anything was typed: the file's, with the stock
+    // brought up to today. What the file holds is the session's.
+    std::array<kapsolin::GespeicherteZeile, kapsolin::AnzahlZeilen> m_gezeigt;
     kapsolin::Datumswert m_Heute = 0;
     std::string m_HeuteText;
-    kapsolin::Datumswert m_Speicherdatum = 0;
-    std::int32_t m_TageVergangen = 0;
     bool m_Bearbeitungsmodus = false;
     int m_AktuelleZeile = 0;
 };

@@ -5,6 +5,7 @@
 #include "Fehlertabelle.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
+#include "Testdaten.h"
 
 #include <cerrno>
 #include <fstream>
@@ -25,15 +26,6 @@ using namespace kapsolin;
 using namespace kapsolin::test;
 
 namespace {
-
-const std::string Alt = "LetztesDatum=01.02.2026\r\nMedikament1=Alt\r\nEinnahme1=1 tgl.\r\n"
-                        "Vorrat1=42\r\n";
-
-GespeicherteWerte Neu() {
-    GespeicherteWerte werte;
-    werte.Zeilen[1] = {"Neu", "2 tgl.", "7"};
-    return werte;
-}
 
 TEST(DatenLadenFehler, onlyAMissingFileIsNoDataYet) {
     const struct {

@@ -250,10 +250,8 @@ TEST(DatenSpeichernErsetzen, changeAfterTheComparisonIsNotOverwritten) {
         SCOPED_TRACE(fall.name);
         const TestOrdner ordner;
         const std::string pfad = ordner.Datei("Kapsolin.ini");
-        DateiSchreiben(pfad, AltInhalt);
-        GespeicherteWerte werte;
         Dateistand stand;
-        ASSERT_TRUE(DatenLaden(pfad, werte, &stand).Erledigt());
+        ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(pfad, AltInhalt, stand));
 
         DateiErgebnis ergebnis;
         {

@@ -6,6 +6,7 @@
 #include "Datendatei.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
+#include "Testdaten.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -184,15 +185,6 @@ TEST_F(AnOrtUndStelle, savesCutShortAfterTheSecondStepDoNotStackBlocks) {
     EXPECT_EQ(DateiLesen(m_pfad), Dateiinhalt(zuletzt, "02.01.2026"));
 }
 
-const std::string Alt = "LetztesDatum=01.02.2026\r\nMedikament1=Alt\r\nEinnahme1=1 tgl.\r\n"
-                        "Vorrat1=42\r\n";
-
-GespeicherteWerte Neu() {
-    GespeicherteWerte werte;
-    werte.Zeilen[1] = {"Neu", "2 tgl.", "7"};
-    return werte;
-}
-
 // Step 1 writes behind the old data; when it fails, the file goes back to its length and keeps
 // every byte in front, also where the data run over several of the reader's blocks.
 TEST_F(AnOrtUndStelle, failedFirstStepKeepsTheOldDataPastTheFirstBlock) {
@@ -222,10 +214,8 @@ TEST(DatenSpeichernErsetzen, fileSystemThatCannotSwapGetsThePlainRename) {
         SCOPED_TRACE(fehler);
         const TestOrdner ordner;
         const std::string pfad = ordner.Datei("Kapsolin.ini");
-        DateiSchreiben(pfad, Alt);
-        GespeicherteWerte werte;
         Dateistand stand;
-        ASSERT_TRUE(DatenLaden(pfad, werte, &stand).Erledigt());
+        ASSERT_NO_FATAL_FAILURE(AnlegenUndLaden(pfad, Alt, stand));
         DateiErgebnis ergebnis;
         {
             const AufrufeErsetzt ohneTauschen(TauschenBricht(fehler));

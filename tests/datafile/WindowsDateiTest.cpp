@@ -7,6 +7,7 @@
 #include "Fehlertabelle.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
+#include "Testdaten.h"
 
 #include <aclapi.h>
 #include <atomic>
@@ -22,15 +23,6 @@ using namespace kapsolin;
 using namespace kapsolin::test;
 
 namespace {
-
-const std::string Alt = "LetztesDatum=01.02.2026\r\nMedikament1=Alt\r\nEinnahme1=1 tgl.\r\n"
-                        "Vorrat1=42\r\n";
-
-GespeicherteWerte Neu() {
-    GespeicherteWerte werte;
-    werte.Zeilen[1] = {"Neu", "2 tgl.", "7"};
-    return werte;
-}
 
 // Holds a file open the way an editor or a virus scanner may: nobody else may read, write or
 // delete it while the handle lives.

@@ -1,29 +1,11 @@
 #include "Anfangsanzeige.h"
 
-#include "Dosis.h"
+#include "Testdaten.h"
 
 #include <gtest/gtest.h>
 
 using namespace kapsolin;
-using namespace std::chrono;
-
-namespace {
-
-const Datumswert Heute = DatumswertVon(2026y / March / 10, hours{9});
-const std::string Viertel(DosisViertel);
-const std::string Halb(DosisHalb);
-
-GespeicherteWerte Werte(std::string letztesDatum,
-                        std::initializer_list<std::pair<int, GespeicherteZeile>> zeilen) {
-    GespeicherteWerte werte;
-    werte.LetztesDatum = std::move(letztesDatum);
-    for (const auto& [nummer, zeile] : zeilen) {
-        werte.Zeilen[static_cast<std::size_t>(nummer - 1)] = zeile;
-    }
-    return werte;
-}
-
-} // namespace
+using namespace kapsolin::test;
 
 TEST(Anfangsanzeige, evaluatesTheListedDosesThenBringsEveryRowUpToDate) {
     const struct {
@@ -91,7 +73,7 @@ TEST(Anfangsanzeige, evaluatesTheListedDosesThenBringsEveryRowUpToDate) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
-        const AnfangsanzeigeErgebnis ergebnis = Anfangsanzeige(fall.werte, Heute);
+        const AnfangsanzeigeErgebnis ergebnis = Anfangsanzeige(fall.werte, TestHeute);
         EXPECT_EQ(ergebnis.Auswertung.TageVergangen, fall.tageVergangen);
         EXPECT_EQ(ergebnis.Auswertung.Speicherintervall, fall.speicherintervall);
         const auto index = static_cast<std::size_t>(fall.zeile - 1);
@@ -116,6 +98,7 @@ TEST(Anfangsanzeige, saysTheStocksStayedOnlyWhereNamedRowsHaveNoSavingDate) {
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
-        EXPECT_EQ(Anfangsanzeige(fall.werte, Heute).VorraeteNichtAngepasst, fall.nichtAngepasst);
+        EXPECT_EQ(Anfangsanzeige(fall.werte, TestHeute).VorraeteNichtAngepasst,
+                  fall.nichtAngepasst);
     }
 }

@@ -1,16 +1,16 @@
 #include "Auswertung.h"
 
 #include "Dosis.h"
+#include "Testdaten.h"
 
 #include <gtest/gtest.h>
 
 using namespace kapsolin;
+using namespace kapsolin::test;
 using namespace std::chrono;
 
 namespace {
 
-const std::string Viertel(DosisViertel);
-const std::string Halb(DosisHalb);
 const Datumswert HeuteMittag = DatumswertVon(2026y / March / 10, hours{14});
 
 std::array<std::string, AnzahlZeilen> Dosen(std::initializer_list<std::string> erste) {

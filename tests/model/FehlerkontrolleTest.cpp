@@ -47,6 +47,8 @@ TEST(Eingabefehler, checksDoseAndStockOfEveryNamedRow) {
         {{"A", Waehlen, "0"}, KeineDosis + "A" + Gewaehlt + KeinVorrat + "A" + Gewaehlt},
         {{" ", Waehlen, "x"}, KeineDosis + " " + Gewaehlt + KeinVorrat + " " + Gewaehlt},
         {{"", Waehlen, "abc"}, ""},
+        // Bytes that are no UTF-8 are named as their field shows them.
+        {{"B\xE4r", Waehlen, "7"}, KeineDosis + "B\xC3\xA4r" + Gewaehlt},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE("\"" + fall.zeile.Medikament + "\" \"" + fall.zeile.Einnahme + "\" \"" +

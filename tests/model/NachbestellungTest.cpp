@@ -1,6 +1,7 @@
 #include "Nachbestellung.h"
 
 #include "Dosis.h"
+#include "Testdaten.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -8,10 +9,9 @@
 #include <string>
 
 using namespace kapsolin;
+using namespace kapsolin::test;
 
 TEST(FehlendeTabletten, countsTheWholeTabletsMissingToLastThirtyMoreDays) {
-    const std::string Viertel(DosisViertel);
-    const std::string Halb(DosisHalb);
     const struct {
         std::string vorrat;
         std::string dosis;
@@ -68,4 +68,18 @@ TEST(FehlendeTabletten, followsTheSpanAskedFor) {
     EXPECT_EQ(FehlendeTabletten("10", "1 tgl.", 0, 90), 80);
     EXPECT_EQ(FehlendeTabletten("10", "3 tgl.", 0, std::numeric_limits<std::int32_t>::max()),
               std::int64_t{3} * std::numeric_limits<std::int32_t>::max() - 10);
+}
+
+TEST(Nachbestellen, redAndYellowAskForAnOrder_greenAndNoLightDoNot) {
+    const struct {
+        Ampelfarbe licht;
+        bool nachbestellen;
+    } faelle[] = {
+        {Ampelfarbe::clRed, true},   {Ampelfarbe::clYellow, true},   {Ampelfarbe::clGreen, false},
+        {Ampelfarbe::clLime, false}, {Ampelfarbe::clDefault, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(fall.licht));
+        EXPECT_EQ(Nachbestellen(fall.licht), fall.nachbestellen);
+    }
 }

@@ -1,16 +1,16 @@
 #include "VorratAnpassen.h"
 
 #include "Dosis.h"
+#include "Testdaten.h"
 
 #include <gtest/gtest.h>
 
 using namespace kapsolin;
+using namespace kapsolin::test;
 using namespace std::chrono;
 
 namespace {
 const Datumswert Heute = DatumswertVon(2026y / March / 10, hours{9} + minutes{30});
-const std::string Viertel(DosisViertel);
-const std::string Halb(DosisHalb);
 } // namespace
 
 TEST(VorratAnpassen, deductsElapsedDaysAndDerivesSupply) {

@@ -1,18 +1,18 @@
 #include "Vorratsrechnung.h"
 
 #include "Dosis.h"
+#include "Testdaten.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
 using namespace kapsolin;
+using namespace kapsolin::test;
 
 namespace {
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-const std::string Viertel(DosisViertel);
-const std::string Halb(DosisHalb);
 } // namespace
 
 TEST(TextZuZahl, readsSignedDecimalIntegersOnly) {

@@ -1,11 +1,13 @@
 #include "Aufruf.h"
-#include "Dateien.h"
+#include "Datenfaelle.h"
 #include "Pruefung.h"
 #include "TestHilfen.h"
+#include "VorratAnpassen.h"
 
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -334,6 +336,23 @@ TEST(Aufruf, helpVersionAndWrongCalls) {
         EXPECT_EQ(lauf.aus.empty(), fall.ausAnfang.empty());
         EXPECT_EQ(lauf.fehler, fall.fehler);
     }
+}
+
+// The help names the days at which the light the report prints changes colour.
+TEST(Aufruf, helpNamesTheLimitsOfTheLightTheStockUpdateGives) {
+    const Lauf lauf = Starten({"--help"}, "/nicht/da/Kapsolin.ini");
+    std::smatch grenzen;
+    ASSERT_TRUE(std::regex_search(
+        lauf.aus, grenzen, std::regex("rot: ([0-9]+) Tage oder weniger, gelb: bis ([0-9]+) Tage")))
+        << lauf.aus;
+    const auto licht = [](const std::string& tage) {
+        return kapsolin::VorratAnpassen({"A", "1 tgl.", tage}, 0, PruefHeute).Farbe;
+    };
+    const std::int32_t rot = std::stoi(grenzen[1]), gelb = std::stoi(grenzen[2]);
+    EXPECT_EQ(licht(std::to_string(rot)), kapsolin::Ampelfarbe::clRed);
+    EXPECT_EQ(licht(std::to_string(rot + 1)), kapsolin::Ampelfarbe::clYellow);
+    EXPECT_EQ(licht(std::to_string(gelb)), kapsolin::Ampelfarbe::clYellow);
+    EXPECT_EQ(licht(std::to_string(gelb + 1)), kapsolin::Ampelfarbe::clGreen);
 }
 
 // The built program finds the data file where the window does: beside itself in the portable

@@ -2,7 +2,7 @@
 // notification service that records what it is sent.
 
 #include "Aufruf.h"
-#include "Dateien.h"
+#include "Datenfaelle.h"
 #include "TestHilfen.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "Dateien.h"
 #include "Datendatei.h"
+#include "Datenfaelle.h"
 #include "Fenster.h"
 #include "Pruefung.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Datendatei.h"
 #include "GespeicherteWerte.h"
 
 #include <cstdlib>
@@ -142,6 +143,14 @@ inline std::map<std::string, std::string> Bestand(const fs::path& ordner) {
         }
     }
     return bestand;
+}
+
+// Writes `inhalt` as the data file at the UTF-8 path and reads it as a window does, keeping in
+// `stand` what a later save compares the file with.
+inline void AnlegenUndLaden(const std::string& pfad, const std::string& inhalt, Dateistand& stand) {
+    DateiSchreiben(AusUtf8(pfad), inhalt);
+    GespeicherteWerte werte;
+    ASSERT_TRUE(DatenLaden(pfad, werte, &stand).Erledigt());
 }
 
 // Every value distinct, so a value that lands in the wrong field shows.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Data files that both the companion's tests and the comparison with the window read, on the
-// tests' day.
+// Data files that the companion's tests, the page's and the comparison with the window read, on
+// the tests' day.
 
 #include "Datum.h"
 #include "Testdaten.h"

@@ -1,6 +1,6 @@
 // The supply list as a PDF, written by the built companion and read back with pdftotext.
 
-#include "Dateien.h"
+#include "Datenfaelle.h"
 #include "Datum.h"
 #include "TestHilfen.h"
 
