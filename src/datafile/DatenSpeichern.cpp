@@ -6,8 +6,6 @@
 #include "Systemaufrufe.h"
 #include "TemporaereDatei.h"
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -246,20 +244,6 @@ DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inh
         return eingesetzt;
     }
     return OrdnerSichern(ordner, angelegt);
-}
-
-bool IstTemporaererName(std::string_view name, std::string_view zielName) {
-    if (!name.starts_with(zielName) ||
-        name.size() != zielName.size() + TemporaerZusatz.size() + ZufallsZeichen) {
-        return false;
-    }
-    name.remove_prefix(zielName.size());
-    if (!name.starts_with(TemporaerZusatz)) {
-        return false;
-    }
-    name.remove_prefix(TemporaerZusatz.size());
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 } // namespace kapsolin

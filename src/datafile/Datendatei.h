@@ -6,20 +6,10 @@
 #include "Datenpfad.h"
 #include "GespeicherteWerte.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kapsolin {
-
-// A temporary file is named after its target, this and six random characters: no user names a
-// file so, and a user who finds one left by a power cut can tell what it is. The PDF is written
-// through such a file too.
-inline constexpr std::string_view TemporaerZusatz = ".wird-gespeichert-";
-inline constexpr std::size_t ZufallsZeichen = 6;
-
-// Whether `name` is that of a temporary file for a target named `zielName`.
-bool IstTemporaererName(std::string_view name, std::string_view zielName);
 
 // Reads the data file at the UTF-8 path `iniPfad` into `werte`: sets each saved value whose key
 // occurs and leaves the others as they are. NichtVorhanden only when there is no file (a dangling

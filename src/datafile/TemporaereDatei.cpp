@@ -1,7 +1,9 @@
 #include "TemporaereDatei.h"
 
-#include "Datendatei.h"
 #include "Systemaufrufe.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace kapsolin {
 
@@ -25,6 +27,20 @@ bool TemporaereDatei::Umbenennen(const std::string& ziel) {
     }
     m_umbenannt = true;
     return true;
+}
+
+bool IstTemporaererName(std::string_view name, std::string_view zielName) {
+    if (!name.starts_with(zielName) ||
+        name.size() != zielName.size() + TemporaerZusatz.size() + ZufallsZeichen) {
+        return false;
+    }
+    name.remove_prefix(zielName.size());
+    if (!name.starts_with(TemporaerZusatz)) {
+        return false;
+    }
+    name.remove_prefix(TemporaerZusatz.size());
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 } // namespace kapsolin

@@ -3,9 +3,20 @@
 #include "Dateideskriptor.h"
 #include "Dateisystem.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kapsolin {
+
+// A temporary file is named after its target, this and six random characters: no user names a
+// file so, and a user who finds one left by a power cut can tell what it is. The PDF is written
+// through such a file too.
+inline constexpr std::string_view TemporaerZusatz = ".wird-gespeichert-";
+inline constexpr std::size_t ZufallsZeichen = 6;
+
+// Whether `name` is that of a temporary file for a target named `zielName`.
+bool IstTemporaererName(std::string_view name, std::string_view zielName);
 
 // The temporary file beside a target that is to take the target's place in one rename: named
 // after the target with TemporaerZusatz and random characters, open for writing. When the object

@@ -3,7 +3,6 @@
 #include "Dateiergebnis.h"
 #include "Dateisperre.h"
 #include "Dateisystem.h"
-#include "Datendatei.h"
 #include "Systemaufrufe.h"
 #include "TemporaereDatei.h"
 
