@@ -50,8 +50,6 @@ programm_aufraeumen() {
 
 wine_praefix_anlegen
 
-unix_pfad() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-umgebung() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 PROGRAMME_WIN="$(umgebung LOCALAPPDATA)\\Programs\\Kapsolin"
 DATEN_WIN="$(umgebung APPDATA)\\Kapsolin"
 STARTMENUE="$(unix_pfad "$(umgebung APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")/Kapsolin.lnk"
