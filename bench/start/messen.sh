@@ -10,6 +10,11 @@
 #
 # Usage: messen.sh PROGRAMM BODEN STARTUHR [RUNDEN]
 # Usually run through the build: cmake --build BUILD_DIR --target startmessung
+# PROGRAMM and BODEN may be the Windows programs (.exe), which then start under Wine: each in a copy
+# of the program's folder with its DLLs (the unpacked zip, build/windows-paket/zip/Kapsolin), both
+# stripped as the zip's programs are, in a prefix of their own whose server (and with it Wine's
+# desktop and services) keeps running between the starts, as Windows' do. The processor time is
+# then the program's process alone, without the Wine server's share.
 # RUNDEN (at least 9, default 31, as single starts on a shared machine vary by a fifth) may also
 # come from the environment; PAUSE_MS (default 500) is the pause between reading the file and
 # sampling the memory. NACH_ABSTURZ=1 measures the start after a crash instead (see einmal).
@@ -26,7 +31,13 @@ RUNDEN=${4:-${RUNDEN:-31}}
 PAUSE_MS=${PAUSE_MS:-500}
 NACH_ABSTURZ=${NACH_ABSTURZ:-0}
 ((RUNDEN >= 9)) || { echo "mindestens 9 Runden" >&2; exit 2; }
-for werkzeug in Xvfb openbox; do
+WINDOWS=0
+werkzeuge=(Xvfb openbox)
+if [[ $PROGRAMM == *.exe ]]; then
+    WINDOWS=1
+    werkzeuge+=(wine wineserver wineboot x86_64-w64-mingw32-strip)
+fi
+for werkzeug in "${werkzeuge[@]}"; do
     command -v "$werkzeug" >/dev/null || { echo "Werkzeug fehlt: $werkzeug" >&2; exit 2; }
 done
 
@@ -34,6 +45,10 @@ X_ARBEIT=$(mktemp -d "${TMPDIR:-/tmp}/kapsolin-start.XXXXXX")
 # shellcheck source=x_umgebung.sh
 source "$(dirname "$(realpath "$0")")/x_umgebung.sh"
 aufraeumen() {
+    if ((WINDOWS)); then
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+    fi
     x_beenden
     rm -rf "$X_ARBEIT"
 }
@@ -46,15 +61,41 @@ for art in kapsolin boden1 boden2; do
     mkdir "$X_ARBEIT/$art"
     datei_schreiben "$X_ARBEIT/$art"
 done
-cp "$PROGRAMM" "$X_ARBEIT/kapsolin/programm"
-cp "$BODEN" "$X_ARBEIT/boden1/programm"
-cp "$BODEN" "$X_ARBEIT/boden2/programm"
+if ((WINDOWS)); then
+    for art in kapsolin boden1 boden2; do
+        cp -r "$(dirname "$PROGRAMM")/." "$X_ARBEIT/$art/"
+    done
+    cp "$PROGRAMM" "$X_ARBEIT/kapsolin/programm.exe"
+    cp "$BODEN" "$X_ARBEIT/boden1/programm.exe"
+    cp "$BODEN" "$X_ARBEIT/boden2/programm.exe"
+    x86_64-w64-mingw32-strip --strip-unneeded "$X_ARBEIT"/*/programm.exe
+    # As the end-to-end test's prefix: no Mono, Gecko or menu entries, Arial as Liberation Sans.
+    export WINEPREFIX=$X_ARBEIT/wine WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    wineboot --init >"$X_ARBEIT/wineboot.log" 2>&1 || { cat "$X_ARBEIT/wineboot.log" >&2; exit 1; }
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
+        /d 'Liberation Sans' /f >/dev/null 2>&1
+    # The server of the set-up ends first; the one that follows stays.
+    wineserver -w
+    wineserver -p
+    starter=("$(command -v wine)")
+    programm=programm.exe
+else
+    cp "$PROGRAMM" "$X_ARBEIT/kapsolin/programm"
+    cp "$BODEN" "$X_ARBEIT/boden1/programm"
+    cp "$BODEN" "$X_ARBEIT/boden2/programm"
+    starter=()
+    programm=programm
+fi
 
 mkdir -m 700 "$X_ARBEIT/laufzeit"
 einmal() { # ART: one start; appends "MILLISEKUNDEN CPU_MILLISEKUNDEN KILOBYTE" to ART.txt
-    env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb \
+    local plattform=QT_QPA_PLATFORM=xcb
+    ((WINDOWS == 0)) || plattform=QT_QPA_PLATFORM=windows
+    env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS "$plattform" \
         XDG_RUNTIME_DIR="$X_ARBEIT/laufzeit" \
-        "$STARTUHR" "$X_ARBEIT/$1" "$PAUSE_MS" "$X_ARBEIT/$1/programm" >>"$X_ARBEIT/$1.txt"
+        "$STARTUHR" "$X_ARBEIT/$1" "$PAUSE_MS" "${starter[@]}" "$X_ARBEIT/$1/$programm" \
+        >>"$X_ARBEIT/$1.txt"
     # The start clock ends the program with a kill, which leaves its lock file behind as a crash
     # would; a program ended by its user removes it. Left there, every start would be one after a
     # crash, which takes the left-behind lock over first.

@@ -37,4 +37,11 @@ std::string KonfigurationsDatenordner();
 // owner only.
 bool DatenordnerAnlegen();
 
+// True where the folder (UTF-8) lies in the user's temporary folder, which the system clears: a
+// list kept there would be lost. Windows runs a program opened inside a zip from a copy there. The
+// folder and the temporary folders (GetTempPath and the profile's own) are compared as the file
+// system names them, links followed and letters in any case. Elsewhere always false: no other
+// system hands out programs from such a folder.
+bool ImTemporaerenOrdner(std::string_view ordner);
+
 } // namespace kapsolin

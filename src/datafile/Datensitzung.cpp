@@ -7,9 +7,9 @@
 
 namespace kapsolin {
 
-Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen)
+Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen, bool imTemporaerenOrdner)
     : m_iniPfad(std::move(iniPfad)), m_ordnerAnlegen(ordnerAnlegen),
-      m_sperre(m_iniPfad, ordnerAnlegen) {}
+      m_imTemporaerenOrdner(imTemporaerenOrdner), m_sperre(m_iniPfad, ordnerAnlegen) {}
 
 Oeffnungsergebnis Datensitzung::AlleinOeffnen() {
     const std::string sperrPfad = SperrPfad(m_iniPfad);
@@ -37,11 +37,18 @@ DateiErgebnis Datensitzung::Laden() {
 }
 
 Speicherergebnis Datensitzung::Speichern(const std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
-                                         std::string_view heuteText,
-                                         const Aenderungsfrage& fragen) {
+                                         std::string_view heuteText, const Aenderungsfrage& fragen,
+                                         const Ortsfrage& ortFragen) {
     // What the unread file holds was never on the screen: writing would destroy it.
     if (m_lesefehler) {
         return {Speicherausgang::NichtGelesen, {}};
+    }
+    // A list saved where the system clears it is lost all the same; saving there is a choice.
+    if (m_imTemporaerenOrdner && !m_ortBestaetigt) {
+        if (!ortFragen || !ortFragen()) {
+            return {Speicherausgang::Abgebrochen, {}};
+        }
+        m_ortBestaetigt = true;
     }
     const GespeicherteWerte neu{zeilen, std::string(heuteText)};
     const std::string inhalt = Dateiinhalt(neu, heuteText);

@@ -28,13 +28,17 @@ enum class Aenderungsantwort { TrotzdemSpeichern, NeuLaden, Abbrechen };
 // offered only where `neuLadbar` (a deleted file cannot be read again).
 using Aenderungsfrage = std::function<Aenderungsantwort(const std::string& grund, bool neuLadbar)>;
 
+// Asks the user whether to save in a folder the system clears all the same; true for yes.
+using Ortsfrage = std::function<bool()>;
+
 // How a save ended, as the window must show it.
 enum class Speicherausgang {
     Gespeichert,      // the file holds the new list
     Ungesichert,      // it holds it, but a power cut may still undo that: Grund says why
     NichtGespeichert, // nothing was written: Grund says why
     NichtGelesen, // refused: the file could not be read at start and its content was never shown
-    Abgebrochen,  // the user kept the other program's change and what was typed
+    Abgebrochen,  // the user kept the other program's change and what was typed, or chose not
+                  // to save in a temporary folder
     NeuLaden,     // the user chose to read the file again as the other program left it
 };
 
@@ -50,10 +54,12 @@ class Datensitzung {
 public:
     // `ordnerAnlegen`: the file's folder may not exist yet; the lock creates it for its owner only
     // (the installed form keeps the file in the user's configuration folder), so that a second
-    // start meets the lock on first use too.
-    Datensitzung(std::string iniPfad, bool ordnerAnlegen);
+    // start meets the lock on first use too. `imTemporaerenOrdner`: the folder is one the system
+    // clears (ImTemporaerenOrdner), so a list saved there would be lost.
+    Datensitzung(std::string iniPfad, bool ordnerAnlegen, bool imTemporaerenOrdner = false);
 
     const std::string& IniPfad() const { return m_iniPfad; }
+    bool ImTemporaerenOrdner() const { return m_imTemporaerenOrdner; }
 
     // Takes the lock, and says whether the window may open.
     Oeffnungsergebnis AlleinOeffnen();
@@ -70,15 +76,20 @@ public:
     // Writes the rows with `heuteText` as the saving date. Where another program has changed,
     // created or deleted the file since this session last read or wrote it, nothing is written
     // until `fragen` has answered: TrotzdemSpeichern writes over the change, the other answers
-    // write nothing.
+    // write nothing. In a temporary folder the session's first save writes only once `ortFragen`
+    // has said yes; without it nothing is written there.
     Speicherergebnis Speichern(const std::array<GespeicherteZeile, AnzahlZeilen>& zeilen,
-                               std::string_view heuteText, const Aenderungsfrage& fragen);
+                               std::string_view heuteText, const Aenderungsfrage& fragen,
+                               const Ortsfrage& ortFragen = {});
 
 private:
     DateiErgebnis Schreiben(const std::string& inhalt, bool trotzAenderung);
 
     std::string m_iniPfad;
     bool m_ordnerAnlegen;
+    bool m_imTemporaerenOrdner;
+    // The user chose to save in the temporary folder; not asked again in this session.
+    bool m_ortBestaetigt = false;
     Dateisperre m_sperre;
     GespeicherteWerte m_dateiwerte;
     Dateistand m_stand;

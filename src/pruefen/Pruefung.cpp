@@ -2,6 +2,7 @@
 
 #include "Anfangsanzeige.h"
 #include "Dosis.h"
+#include "Vorratsliste.h"
 #include "Vorratsrechnung.h"
 #include "Zeichensatz.h"
 
@@ -91,20 +92,25 @@ std::size_t Zeichenzahl(std::string_view utf8) {
 
 std::string Bericht(const Pruefergebnis& ergebnis) {
     // Columns: name and dose to the left, the numbers to the right, the date and the light word
-    // to the left; nothing trails the last column.
-    constexpr std::size_t Spalten = 6;
+    // to the left, each heading as its column; nothing trails the last column.
+    constexpr std::size_t Spalten = Spaltenkoepfe.size();
     constexpr std::array<bool, Spalten> Rechts{false, false, true, true, false, false};
     constexpr std::size_t NamenspalteHoechstens = 40;
     std::vector<std::array<std::string, Spalten>> tabelle;
-    std::array<std::size_t, Spalten> breiten{};
+    // The page's headings above the columns, where there are rows to head.
+    if (!ergebnis.Zeilen.empty()) {
+        tabelle.emplace_back();
+        std::copy(Spaltenkoepfe.begin(), Spaltenkoepfe.end(), tabelle.back().begin());
+    }
     for (const PruefZeile& zeile : ergebnis.Zeilen) {
-        std::array<std::string, Spalten> zellen{
-            Sichtbar(zeile.Name), zeile.Dosis, zeile.Vorrat,
-            zeile.Tage,           zeile.Datum, std::string(Lichtwort(zeile.Licht))};
+        tabelle.push_back({Sichtbar(zeile.Name), zeile.Dosis, zeile.Vorrat, zeile.Tage, zeile.Datum,
+                           std::string(Lichtwort(zeile.Licht))});
+    }
+    std::array<std::size_t, Spalten> breiten{};
+    for (const auto& zellen : tabelle) {
         for (std::size_t s = 0; s < Spalten; ++s) {
             breiten[s] = std::max(breiten[s], Zeichenzahl(zellen[s]));
         }
-        tabelle.push_back(std::move(zellen));
     }
     // A name longer than this runs on past its column on its own line instead of padding every
     // other line to its length.

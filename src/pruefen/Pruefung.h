@@ -46,8 +46,9 @@ Pruefergebnis Pruefen(const GespeicherteWerte& werte, Datumswert heute);
 // Characters, not bytes, of UTF-8 text: every byte that does not continue a sequence.
 std::size_t Zeichenzahl(std::string_view utf8);
 
-// The terminal report: one aligned line per named row, then the saving date and the days
-// elapsed; every line ends with '\n'. The name column is at most 40 characters wide.
+// The terminal report: the page's column headings and one aligned line per named row (neither
+// where no row is named), then the saving date and the days elapsed; every line ends with '\n'.
+// The name column is at most 40 characters wide.
 std::string Bericht(const Pruefergebnis& ergebnis);
 
 struct Benachrichtigung {

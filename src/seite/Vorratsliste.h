@@ -7,9 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kapsolin {
+
+// The list's column headings, on the page and in the companion's report.
+inline constexpr std::array<std::string_view, 6> Spaltenkoepfe{
+    "Medikament", "Einnahme", "Vorrat", "Tage", "aufgebraucht am", "Ampel"};
 
 // One named row of the supply list, every text as the window shows it.
 struct ListenZeile {

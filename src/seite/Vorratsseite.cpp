@@ -22,8 +22,8 @@ namespace kapsolin {
 
 namespace {
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QString Lichtwort(Ampelfarbe licht) {
@@ -58,10 +58,7 @@ void Absatz(QTextCursor& cursor, const QString& text, const QTextCharFormat& for
 }
 
 void Tabelle(QTextCursor& cursor, const Vorratsliste& liste) {
-    constexpr int Spalten = 6;
-    const QString kopf[Spalten] = {QStringLiteral("Medikament"),      QStringLiteral("Einnahme"),
-                                   QStringLiteral("Vorrat"),          QStringLiteral("Tage"),
-                                   QStringLiteral("aufgebraucht am"), QStringLiteral("Ampel")};
+    constexpr int Spalten = static_cast<int>(Spaltenkoepfe.size());
     // Percentages of the line: the name takes what the figures leave; a name of any length wraps.
     const int breiten[Spalten] = {28, 12, 12, 9, 18, 21};
     const bool rechts[Spalten] = {false, false, true, true, false, false};
@@ -97,7 +94,7 @@ void Tabelle(QTextCursor& cursor, const Vorratsliste& liste) {
         stelle.insertText(text, Schrift(Grundgroesse, fett));
     };
     for (int spalte = 0; spalte < Spalten; ++spalte) {
-        zelle(0, spalte, kopf[spalte], true);
+        zelle(0, spalte, Text(Spaltenkoepfe[static_cast<std::size_t>(spalte)]), true);
         QTextTableCellFormat grau;
         grau.setBackground(QColor(0xDD, 0xDD, 0xDD));
         tabelle->cellAt(0, spalte).setFormat(grau);

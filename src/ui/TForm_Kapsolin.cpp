@@ -5,6 +5,7 @@
 #include "Barrierefreiheit.h"
 #include "Beschriftung.h"
 #include "Boxen.h"
+#include "Datenpfad.h"
 #include "Datensitzung.h"
 #include "Dosis.h"
 #include "Eingabetaste.h"
@@ -53,6 +54,22 @@ Ampelfarbe Modusfarbe(bool bearbeiten) {
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+// Windows runs a program opened inside a zip from a copy in the user's temporary folder, which it
+// clears later: the first-use box says so, with the folder, and the first save there asks.
+const char* const TemporaererOrdner =
+    "Kapsolin läuft aus einem temporären Ordner, den Windows von selbst leert";
+const char* const ListeVerloren = "Eine hier gespeicherte Liste ginge verloren.";
+const char* const ZipEntpacken =
+    "Beenden Sie Kapsolin, entpacken Sie die Zip-Datei zuerst (Rechtsklick auf die Zip-Datei, "
+    "„Alle extrahieren…“), zum Beispiel in „Dokumente“, und starten Sie Kapsolin.exe im "
+    "entpackten Ordner „Kapsolin“.";
+
+QString ErsteBenutzungImTemporaerenOrdner(const std::string& iniPfad) {
+    return QString("Kapsolin.ini nicht gefunden\r\n\r\n") + TemporaererOrdner + ":\r\n" +
+           QDir::toNativeSeparators(Text(kapsolin::Ordner(iniPfad))) + "\r\n" + ListeVerloren +
+           "\r\n\r\n" + ZipEntpacken;
 }
 
 // The arrows are larger than the window description can say: their size is in pixels. Only the
@@ -212,7 +229,9 @@ void TForm_Kapsolin::FormActivate() {
 void TForm_Kapsolin::DateiAnzeigen() {
     const kapsolin::DateiErgebnis geladen = m_sitzung.Laden();
     if (geladen.Status == kapsolin::DateiStatus::NichtVorhanden) {
-        FehlerZeigen("Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
+        FehlerZeigen(m_sitzung.ImTemporaerenOrdner()
+                         ? ErsteBenutzungImTemporaerenOrdner(m_sitzung.IniPfad())
+                         : "Kapsolin.ini nicht gefunden\r\nBitte Daten eingeben und speichern");
         ErsteBenutzungAnzeigen();
         return;
     }
@@ -299,9 +318,16 @@ void TForm_Kapsolin::Speichern() {
     if (!Fehlerkontrolle(zeilen)) {
         return;
     }
-    const kapsolin::Speicherergebnis gespeichert =
-        m_sitzung.Speichern(zeilen, m_HeuteText, [this](const std::string& grund, bool neuLadbar) {
+    const kapsolin::Speicherergebnis gespeichert = m_sitzung.Speichern(
+        zeilen, m_HeuteText,
+        [this](const std::string& grund, bool neuLadbar) {
             return AenderungFragen(this, Text(grund), neuLadbar);
+        },
+        [this] {
+            return FehlerboxFragen(this,
+                                   QString(TemporaererOrdner) + ". " + ListeVerloren + "\r\n\r\n" +
+                                       ZipEntpacken,
+                                   {"Trotzdem hier speichern", "Abbrechen"}) == 0;
         });
     switch (gespeichert.Ausgang) {
     case kapsolin::Speicherausgang::Gespeichert:

@@ -8,8 +8,10 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     AnwendungEinrichten();
-    kapsolin::Datensitzung sitzung(kapsolin::IniPfadImOrdner(kapsolin::StandardDatenordner()),
-                                   kapsolin::DatenordnerAnlegen());
+    const std::string ordner = kapsolin::StandardDatenordner();
+    kapsolin::Datensitzung sitzung(kapsolin::IniPfadImOrdner(ordner),
+                                   kapsolin::DatenordnerAnlegen(),
+                                   kapsolin::ImTemporaerenOrdner(ordner));
     TForm_Kapsolin Form_Kapsolin(kapsolin::JetztLokal, sitzung);
     // One window per data file: the one that saved last would undo the other's saves.
     if (!Form_Kapsolin.AlleinOeffnen()) {

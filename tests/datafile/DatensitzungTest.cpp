@@ -207,6 +207,76 @@ TEST(Datensitzung, aFailedSaveKeepsTheOldValuesAndAnUnflushedOneCountsAsWritten)
     }
 }
 
+// In a folder the system clears, the session's first save writes only where the user says yes;
+// without a question, or answered no, nothing is written and the next save asks again. Once
+// answered yes it asks no more. Elsewhere it never asks.
+TEST(Datensitzung, theFirstSaveInATemporaryFolderWritesOnlyWhereTheUserSaysYes) {
+    const struct {
+        const char* name;
+        bool imTemporaerenOrdner;
+        std::vector<std::optional<bool>> antworten; // per save; nothing: no question given
+        std::vector<Speicherausgang> ausgaenge;
+        int gefragt;
+    } faelle[] = {
+        {"yes at the first save",
+         true,
+         {true, false},
+         {Speicherausgang::Gespeichert, Speicherausgang::Gespeichert},
+         1},
+        {"no, then yes",
+         true,
+         {false, false, true, false},
+         {Speicherausgang::Abgebrochen, Speicherausgang::Abgebrochen, Speicherausgang::Gespeichert,
+          Speicherausgang::Gespeichert},
+         3},
+        {"no question given",
+         true,
+         {std::nullopt, std::nullopt},
+         {Speicherausgang::Abgebrochen, Speicherausgang::Abgebrochen},
+         0},
+        {"an ordinary folder",
+         false,
+         {false, std::nullopt},
+         {Speicherausgang::Gespeichert, Speicherausgang::Gespeichert},
+         0},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const TestOrdner ordner;
+        const std::string pfad = ordner.Datei("Kapsolin.ini");
+        Datensitzung sitzung(pfad, false, fall.imTemporaerenOrdner);
+        EXPECT_EQ(sitzung.ImTemporaerenOrdner(), fall.imTemporaerenOrdner);
+        ASSERT_EQ(sitzung.Laden().Status, DateiStatus::NichtVorhanden);
+        int gefragt = 0;
+        std::optional<std::string> erwartet;
+        for (std::size_t i = 0; i < fall.antworten.size(); ++i) {
+            SCOPED_TRACE(i);
+            Fragen fragen;
+            const std::string vorrat = std::to_string(90 + i);
+            const std::optional<bool> antwort = fall.antworten[i];
+            Ortsfrage ortFragen;
+            if (antwort) {
+                ortFragen = [&gefragt, antwort] {
+                    ++gefragt;
+                    return *antwort;
+                };
+            }
+            EXPECT_EQ(sitzung.Speichern(Getippt(vorrat), "03.02.2026", fragen.Frager(), ortFragen)
+                          .Ausgang,
+                      fall.ausgaenge[i]);
+            if (fall.ausgaenge[i] == Speicherausgang::Gespeichert) {
+                erwartet = Inhalt(vorrat, "03.02.2026");
+            }
+            EXPECT_EQ(fs::exists(AusUtf8(pfad)), erwartet.has_value());
+            if (erwartet) {
+                EXPECT_EQ(DateiLesen(pfad), *erwartet);
+            }
+            EXPECT_TRUE(fragen.gestellt.empty());
+        }
+        EXPECT_EQ(gefragt, fall.gefragt);
+    }
+}
+
 // What could not be read must not be written over: the user never saw it.
 TEST(Datensitzung, aFileUnreadableAtStartIsNeverWrittenOver) {
     const TestOrdner ordner;

@@ -10,6 +10,7 @@
 #include "Testdaten.h"
 
 #include <aclapi.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -21,6 +22,9 @@
 #include <thread>
 #include <vector>
 #include <windows.h>
+// After windows.h, which they build on.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 using namespace kapsolin;
 using namespace kapsolin::test;
@@ -83,6 +87,135 @@ TEST(WindowsDatenpfad, programFolderIsTheFolderOfTheRunningProgram) {
     ASSERT_NE(appdata, nullptr);
     EXPECT_EQ(IniPfadImOrdner(KonfigurationsDatenordner()),
               Utf8(fs::path(appdata)) + "\\Kapsolin\\Kapsolin.ini");
+}
+
+// Sets an environment variable of this process for the scope, then puts the old value back.
+class UmgebungGesetzt {
+public:
+    UmgebungGesetzt(const wchar_t* name, const std::wstring& wert) : m_name(name) {
+        const DWORD laenge = GetEnvironmentVariableW(name, nullptr, 0);
+        if (laenge > 0) {
+            m_alt.emplace(laenge, L'\0');
+            m_alt->resize(GetEnvironmentVariableW(name, m_alt->data(), laenge));
+        }
+        EXPECT_TRUE(SetEnvironmentVariableW(name, wert.c_str())) << GetLastError();
+    }
+    ~UmgebungGesetzt() { SetEnvironmentVariableW(m_name, m_alt ? m_alt->c_str() : nullptr); }
+    UmgebungGesetzt(const UmgebungGesetzt&) = delete;
+    UmgebungGesetzt& operator=(const UmgebungGesetzt&) = delete;
+
+private:
+    const wchar_t* m_name;
+    std::optional<std::wstring> m_alt;
+};
+
+fs::path Ohne(const fs::path& pfad) {
+    std::wstring ohne = pfad.wstring();
+    while (!ohne.empty() && (ohne.back() == L'\\' || ohne.back() == L'/')) {
+        ohne.pop_back();
+    }
+    return ohne;
+}
+
+// A link to a folder. Wine makes none through Windows' own calls (CreateSymbolicLinkW reports
+// success and makes nothing; reparse points it does not support), but follows a link of the Linux
+// file system beneath as Windows follows its own: under Wine the test makes such a link.
+void Verknuepfen(const fs::path& link, const fs::path& ziel) {
+    using UnixStarten = LONG(__cdecl*)(char* const*, int);
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto starten = reinterpret_cast<UnixStarten>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (starten != nullptr && unixName != nullptr) {
+        std::string zielName = unixName(ziel.c_str());
+        std::string linkName = unixName(link.c_str());
+        std::string ln = "ln", s = "-s";
+        char* const argumente[] = {ln.data(), s.data(), zielName.data(), linkName.data(), nullptr};
+        ASSERT_EQ(starten(argumente, 1), 0);
+    } else {
+        ASSERT_TRUE(CreateSymbolicLinkW(link.c_str(), ziel.c_str(),
+                                        SYMBOLIC_LINK_FLAG_DIRECTORY |
+                                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+            << GetLastError();
+    }
+    ASSERT_TRUE(fs::is_directory(link)) << Utf8(link);
+}
+
+// Explorer runs a program opened inside a zip from a copy in the user's temporary folder. Whether
+// a folder lies there is asked of the file system: any spelling of the same folder counts, and a
+// link counts where it leads.
+TEST(WindowsDatenpfad, aFolderInTheTemporaryFolderIsFoundHoweverItIsSpelled) {
+    const fs::path temp = Ohne(fs::temp_directory_path());
+    const TestOrdner drinnen(temp);
+    const fs::path kopie = drinnen.Pfad() / L"Temp1_Kapsolin-1.1.0.0-win64.zip" / L"Kapsolin";
+    const fs::path umlaute = drinnen.Pfad() / fs::path(u8"J\u00fcrgen Gro\u00df") / L"Kapsolin";
+    fs::create_directories(kopie);
+    fs::create_directories(umlaute);
+    wchar_t kurz[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(kopie.c_str(), kurz, MAX_PATH), 0u) << GetLastError();
+    std::wstring gross = kopie.wstring();
+    CharUpperW(gross.data());
+    std::wstring schraeg = kopie.wstring();
+    std::replace(schraeg.begin(), schraeg.end(), L'\\', L'/');
+
+    const wchar_t* const appdata = _wgetenv(L"APPDATA");
+    ASSERT_NE(appdata, nullptr);
+    const TestOrdner draussen{fs::path(appdata)};
+    // "…\Local\Temp-kapsolin-test": the temporary folder's name is only the start of its own.
+    const TestOrdner geschwister(temp.parent_path());
+    const fs::path nebenan = temp.wstring() + L"-" + geschwister.Pfad().filename().wstring();
+    fs::create_directory(nebenan);
+    Verknuepfen(draussen.Pfad() / L"zur Kopie", kopie);
+    Verknuepfen(drinnen.Pfad() / L"nach draussen", draussen.Pfad());
+
+    const struct {
+        const char* fall;
+        std::string ordner;
+        bool imTemporaerenOrdner;
+    } faelle[] = {
+        {"the temporary folder itself", Utf8(temp), true},
+        {"Explorer's copy of an opened zip", Utf8(kopie), true},
+        {"with a closing separator", Utf8(kopie) + "\\", true},
+        {"in capitals", Utf8(fs::path(gross)), true},
+        {"with forward slashes", Utf8(fs::path(schraeg)), true},
+        {"by its short name", Utf8(fs::path(kurz)), true},
+        {"a name with umlauts", Utf8(umlaute), true},
+        {"a link elsewhere that leads there", Utf8(draussen.Pfad() / L"zur Kopie"), true},
+        {"a link there that leads elsewhere", Utf8(drinnen.Pfad() / L"nach draussen"), false},
+        {"a folder whose name begins like it", Utf8(nebenan), false},
+        {"the roaming profile", Utf8(draussen.Pfad()), false},
+        {"the program's folder", ProgrammDatenordner(), false},
+        {"a folder that is not there", Utf8(drinnen.Pfad() / L"fehlt"), false},
+        {"no folder", "", false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.fall) + ": " + fall.ordner);
+        EXPECT_EQ(ImTemporaerenOrdner(fall.ordner), fall.imTemporaerenOrdner);
+    }
+    fs::remove(nebenan);
+}
+
+// TMP and TEMP may name another folder; the profile's own temporary folder, where Explorer may
+// still put its copies, counts all the same.
+TEST(WindowsDatenpfad, theProfilesTemporaryFolderCountsWhereTmpNamesAnother) {
+    wchar_t* lokal = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &lokal)));
+    const fs::path profil = fs::path(lokal) / L"Temp";
+    CoTaskMemFree(lokal);
+    fs::create_directories(profil);
+    const TestOrdner imProfil(profil);
+    const wchar_t* const appdata = _wgetenv(L"APPDATA");
+    ASSERT_NE(appdata, nullptr);
+    const TestOrdner anderer{fs::path(appdata)};
+    const TestOrdner daneben{fs::path(appdata)};
+    const UmgebungGesetzt tmp(L"TMP", anderer.Pfad().wstring());
+    const UmgebungGesetzt temp(L"TEMP", anderer.Pfad().wstring());
+    ASSERT_EQ(Ohne(fs::temp_directory_path()), anderer.Pfad());
+
+    EXPECT_TRUE(ImTemporaerenOrdner(Utf8(anderer.Pfad())));
+    EXPECT_TRUE(ImTemporaerenOrdner(Utf8(imProfil.Pfad())));
+    EXPECT_FALSE(ImTemporaerenOrdner(Utf8(daneben.Pfad())));
 }
 
 // A power cut cannot be made under the emulator: the replace must at least ask for the write

@@ -50,8 +50,6 @@ programm_aufraeumen() {
 
 wine_praefix_anlegen
 
-unix_pfad() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-umgebung() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 PROGRAMME_WIN="$(umgebung LOCALAPPDATA)\\Programs\\Kapsolin"
 DATEN_WIN="$(umgebung APPDATA)\\Kapsolin"
 STARTMENUE="$(unix_pfad "$(umgebung APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")/Kapsolin.lnk"
@@ -95,8 +93,10 @@ verknuepfung_lesen() {
 
 # DATUM LOG: starts the Start-menu entry's target; the data folder may not exist yet, so the
 # program's output goes to the work folder whatever sitzung.sh names.
+# A setup or uninstaller this script drives (WINE_BEHALTEN set) keeps the Wine server of its date.
+WINE_BEHALTEN=""
 los() {
-    [[ -n $PROG_PID ]] || wine_beenden
+    [[ -n $PROG_PID || -n $WINE_BEHALTEN ]] || wine_beenden
     (cd "$(unix_pfad "${VERKNUEPFUNG[arbeitsordner]}")" &&
         mit_datum "$1" wine "${VERKNUEPFUNG[ziel]}") >"$PROTOKOLL" 2>&1 &
 }
@@ -127,6 +127,84 @@ anmeldung_pruefen() {
     [[ $(x86_64-w64-mingw32-objdump -p "$PROGRAMME/kapsolin-pruefen-anmeldung.exe") == \
         *$'\nSubsystem\t\t00000002\t(Windows GUI)\n'* ]] ||
         fehler "kapsolin-pruefen-anmeldung.exe öffnet eine Konsole (kein GUI-Subsystem)"
+}
+
+# The setup's and the uninstaller's windows share their title with their message boxes: a page of
+# the wizard is 333 lines high, a box at most 150.
+EINRICHTUNG_TITEL='^Installation von Kapsolin ?$'
+DEINSTALLATION_TITEL='^Deinstallation von Kapsolin ?$'
+setupfenster() { # TITLE seite|kasten: the visible windows of that title that are pages or boxes
+    local fenster hoehe
+    for fenster in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
+        hoehe=$(xwininfo -id "$fenster" 2>/dev/null | awk -F: '/^ *Height/ { print $2 + 0 }')
+        [[ -n $hoehe ]] || continue
+        if [[ $2 == seite ]]; then
+            ((hoehe >= 250)) && echo "$fenster"
+        else
+            ((hoehe < 250)) && echo "$fenster"
+        fi
+    done
+    return 0
+}
+# The program's window, whoever started it.
+fenster_sichtbar() {
+    FENSTER=$(xdotool search --onlyvisible --name "$TITEL" 2>/dev/null | head -n1 || true)
+    [[ -n $FENSTER ]]
+}
+
+setupfenster_da() { [[ -n $(setupfenster "$@") ]]; }
+kein_setupfenster() { [[ -z $(setupfenster "$@") ]]; }
+
+# PID: waits until the setup or uninstaller of that process id ends and gives its status.
+setup_ende() {
+    local pid=$1 status=0
+    beendet() { ! laeuft "$pid"; }
+    warte_bis "$FRIST" beendet || fehler "Setup oder Deinstallation (Prozess $pid) endet nicht"
+    wait "$pid" || status=$?
+    return "$status"
+}
+
+# PID TITLE: presses the wizard's default button (Weiter, Installieren, Fertigstellen, or Abbrechen
+# on the page of an aborted run) until that process ends; a page still working ignores it.
+durchklicken() {
+    local pid=$1 seite ende=$((SECONDS + FRIST))
+    while laeuft "$pid"; do
+        ((SECONDS < ende)) || fehler "der Assistent (Prozess $pid) endet nicht"
+        kein_setupfenster "$2" kasten || fehler "unerwarteter Hinweis des Assistenten"
+        seite=$(setupfenster "$2" seite | head -n1)
+        if [[ -n $seite ]] && aktiv_ist "$seite"; then
+            taste Return
+        elif [[ -n $seite ]]; then
+            timeout 10 xdotool windowactivate "$seite" >/dev/null 2>&1 || true
+        fi
+        sleep 1
+    done
+}
+
+# TITLE PID KEY STATUS WHAT: answers the box of the wizard of that process with the key, clicks
+# the wizard through to its end and checks its status.
+beantworten() {
+    aktivieren "$(setupfenster "$1" kasten)"
+    taste "$3"
+    durchklicken "$2" "$1"
+    local status=0
+    setup_ende "$2" || status=$?
+    ((status == $4)) || fehler "$5 endete mit Status $status statt $4"
+}
+
+# What a setup or uninstall changes: the program folder's files, the Start-menu entry, the "Apps"
+# entry and the check at login.
+einrichtungsstand() {
+    find "$PROGRAMME" -printf '%P %s %T@\n' 2>/dev/null | LC_ALL=C sort
+    stat -c '%n %s %Y' "$STARTMENUE" 2>/dev/null || echo "kein Eintrag im Startmenü"
+    { wine reg query "$DEINSTALLATION" 2>/dev/null || echo "kein Apps-Eintrag"; } | tr -d '\r'
+    echo "Anmeldung: $(reg_wert "$ANMELDUNG" Kapsolin)"
+}
+unveraendert() { # STAND WHAT: the state must still be STAND after WHAT
+    local jetzt
+    jetzt=$(einrichtungsstand)
+    [[ $jetzt == "$1" ]] || fehler "$2 hat etwas geändert:" \
+        "$(diff <(echo "$1") <(echo "$jetzt") || true)"
 }
 
 # --- Scenarios -----------------------------------------------------------------------------------
@@ -253,6 +331,199 @@ einrichten || fehler "das Setup endete mit Status $?"
 anmeldung_pruefen nein
 einrichten /ANMELDUNG=ja || fehler "das Setup mit /ANMELDUNG=ja endete mit Status $?"
 anmeldung_pruefen ja
+bestanden
+
+# Two setups started together (a double click too many): one shows its pages, the other says that
+# one runs and ends with status 2 once its box is closed, changing nothing; so do a silent setup
+# and the uninstall meanwhile. A window started while the first shows its pages stops it before
+# it copies a file ("Wiederholen" goes on once the window is closed); its finish page then starts
+# the program, once.
+szenario zwei_setups
+cp "$ORDNER/Kapsolin.ini" "$ERWARTET"
+stand_vorher=$(einrichtungsstand)
+wine_beenden
+WINE_BEHALTEN=1
+(mit_datum 2026-12-31 wine "$SETUP") >>"$ARBEIT/setup.log" 2>&1 &
+setup_eins=$!
+(mit_datum 2026-12-31 wine "$SETUP") >>"$ARBEIT/setup.log" 2>&1 &
+setup_zwei=$!
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" kasten ||
+    fehler "kein Hinweis, dass schon ein Setup läuft"
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" seite ||
+    fehler "kein Setup zeigt seine Seiten"
+(($(setupfenster "$EINRICHTUNG_TITEL" seite | wc -l) == 1)) ||
+    fehler "beide Setups zeigen ihre Seiten"
+aktivieren "$(setupfenster "$EINRICHTUNG_TITEL" kasten)"
+taste Return
+einer_beendet() { ! laeuft "$setup_eins" || ! laeuft "$setup_zwei"; }
+warte_bis "$FRIST" einer_beendet || fehler "das zweite Setup endet nach seinem Hinweis nicht"
+if laeuft "$setup_eins"; then
+    abgewiesen=$setup_zwei
+    laufend=$setup_eins
+else
+    abgewiesen=$setup_eins
+    laufend=$setup_zwei
+fi
+status=0
+setup_ende "$abgewiesen" || status=$?
+((status == 2)) || fehler "das zweite Setup endete mit Status $status statt 2"
+laeuft "$laufend" || fehler "das erste Setup endete mit dem zweiten"
+unveraendert "$stand_vorher" "das abgewiesene Setup"
+status=0
+wine "$SETUP" /S >>"$ARBEIT/setup.log" 2>&1 || status=$?
+((status == 2)) || fehler "ein leises Setup neben dem laufenden endete mit Status $status statt 2"
+status=0
+wine "$PROGRAMME_WIN\\Deinstallieren.exe" /S "_?=$PROGRAMME_WIN" >>"$ARBEIT/setup.log" 2>&1 ||
+    status=$?
+((status == 2)) || fehler "die Deinstallation neben dem Setup endete mit Status $status statt 2"
+unveraendert "$stand_vorher" "ein Setup oder eine Deinstallation neben dem laufenden Setup"
+# The first goes on: Weiter, Installieren; the window started meanwhile stops it with a box.
+starten 2026-12-31
+bereit_ohne_fehler
+aktivieren "$(setupfenster "$EINRICHTUNG_TITEL" seite)"
+xdotool key --delay 500 Return Return
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" kasten ||
+    fehler "das Setup installiert, ohne nach dem offenen Fenster zu fragen"
+unveraendert "$stand_vorher" "das Setup bei offenem Fenster"
+beenden_mit_ok
+beantworten "$EINRICHTUNG_TITEL" "$laufend" Return 0 "das Setup nach „Wiederholen“"
+programm_pruefen
+# Its finish page started the program, once, with the list.
+warte_bis "$FRIST" fenster_sichtbar || fehler "die letzte Seite des Setups startet Kapsolin nicht"
+sleep 2
+fenster_zahl=$(xdotool search --onlyvisible --name "$TITEL" 2>/dev/null | wc -l)
+((fenster_zahl == 1)) || fehler "$fenster_zahl Programmfenster nach dem Setup"
+PROG_PID=$(pgrep -n -f 'Kapsolin\.exe') || fehler "kein Prozess des gestarteten Kapsolin"
+bereit_ohne_fehler
+klick $(mitte Button_Ende)
+warte_bis "$FRIST" programm_beendet ||
+    fehler "das vom Setup gestartete Kapsolin endet nach OK nicht"
+PROG_PID=""
+WINE_BEHALTEN=""
+datei_pruefen "$ERWARTET"
+bestanden
+
+# A window started after the uninstaller's confirm page: the uninstall checks again before it
+# removes anything, stops with its box and, answered "Abbrechen", ends with status 2 and changes
+# nothing; answered "Wiederholen" once the window is closed, it removes everything but the list.
+# A program still running where no lock says so (the second start's box, its window killed)
+# cannot be deleted: the uninstall then stops before it deletes anything else, keeps the entries
+# to run it again and ends with status 2.
+szenario deinstallation_bei_offenem_fenster
+cp "$ORDNER/Kapsolin.ini" "$ERWARTET"
+stand_vorher=$(einrichtungsstand)
+# DATUM: the uninstaller on its confirm page, in place (_?=) so that its status is its own, with a
+# window started meanwhile; Deinstallieren then shows the box.
+deinstallation_bei_offenem_fenster() {
+    wine_beenden
+    WINE_BEHALTEN=1
+    (mit_datum "$1" wine "$PROGRAMME_WIN\\Deinstallieren.exe" "_?=$PROGRAMME_WIN") \
+        >>"$ARBEIT/setup.log" 2>&1 &
+    DEINSTALLATION_PID=$!
+    warte_bis "$FRIST" setupfenster_da "$DEINSTALLATION_TITEL" seite ||
+        fehler "die Deinstallation zeigt keine Seite"
+    starten "$1"
+    bereit_ohne_fehler
+    aktivieren "$(setupfenster "$DEINSTALLATION_TITEL" seite)"
+    taste Return
+    warte_bis "$FRIST" setupfenster_da "$DEINSTALLATION_TITEL" kasten ||
+        fehler "die Deinstallation fragt nicht nach dem offenen Fenster"
+}
+deinstallation_bei_offenem_fenster 2026-12-31
+beantworten "$DEINSTALLATION_TITEL" "$DEINSTALLATION_PID" Escape 2 "die abgebrochene Deinstallation"
+unveraendert "$stand_vorher" "die abgebrochene Deinstallation"
+beenden_mit_ok
+datei_pruefen "$ERWARTET"
+
+deinstallation_bei_offenem_fenster 2026-12-31
+beenden_mit_ok
+beantworten "$DEINSTALLATION_TITEL" "$DEINSTALLATION_PID" Return 0 \
+    "die Deinstallation nach „Wiederholen“"
+WINE_BEHALTEN=""
+# In place it cannot delete itself; the rest is gone.
+[[ $(ls -A "$PROGRAMME") == Deinstallieren.exe ]] ||
+    fehler "im Programmordner bleibt: $(ls -A "$PROGRAMME" | tr '\n' ' ')"
+[[ ! -e $STARTMENUE ]] || fehler "der Eintrag im Startmenü bleibt"
+anmeldung_pruefen nein
+[[ -z $(reg_wert "$DEINSTALLATION" DisplayName) ]] || fehler "der Apps-Eintrag bleibt"
+datei_pruefen "$ERWARTET"
+
+rm "$PROGRAMME/Deinstallieren.exe"
+einrichten || fehler "das Setup endete mit Status $?"
+stand_vorher=$(einrichtungsstand)
+starten 2026-12-31
+bereit_ohne_fehler
+los 2026-12-31
+zweiter=$!
+warte_bis "$FRIST" fehlerfenster_da || fehler "der zweite Start zeigt keinen Hinweis"
+abstuerzen
+status=0
+wine "$PROGRAMME_WIN\\Deinstallieren.exe" /S "_?=$PROGRAMME_WIN" >>"$ARBEIT/setup.log" 2>&1 ||
+    status=$?
+((status == 2)) ||
+    fehler "die Deinstallation neben einem laufenden Kapsolin endete mit Status $status"
+unveraendert "$stand_vorher" "die Deinstallation neben einem laufenden Kapsolin"
+aktivieren "$(fehlerfenster)"
+taste Return
+status=0
+setup_ende "$zweiter" || status=$?
+((status == 0)) || fehler "der zweite Start endete mit Status $status"
+datei_pruefen "$ERWARTET"
+bestanden
+
+# An older setup over a newer version ("Apps" names the version installed): silent, it refuses
+# with status 2; interactive, it asks first, and "Nein", the default, ends it with status 2; both
+# change nothing. "Ja", or /AELTER=ja in silent mode, installs; over an older version, or the
+# same, it installs without asking.
+szenario aelter_ueber_neuer
+version_eintragen() {
+    wine reg add "$DEINSTALLATION" /v DisplayVersion /t REG_SZ /d "$1" /f >/dev/null 2>&1 ||
+        fehler "Wine: Version $1 nicht eingetragen"
+}
+IFS=. read -r v1 v2 v3 v4 <<<"$version"
+for neuer in "$v1.$((v2 + 1)).0.0" "$v1.$v2.$v3.$((v4 + 1))"; do
+    version_eintragen "$neuer"
+    stand_vorher=$(einrichtungsstand)
+    status=0
+    einrichten || status=$?
+    ((status == 2)) ||
+        fehler "das leise Setup $version über $neuer endete mit Status $status statt 2"
+    unveraendert "$stand_vorher" "das leise Setup $version über $neuer"
+done
+# The question comes before any page.
+wine "$SETUP" >>"$ARBEIT/setup.log" 2>&1 &
+setup_pid=$!
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" kasten ||
+    fehler "das Setup fragt nicht, bevor es eine neuere Version ersetzt"
+kein_setupfenster "$EINRICHTUNG_TITEL" seite || fehler "das Setup zeigt seine Seiten vor der Frage"
+beantworten "$EINRICHTUNG_TITEL" "$setup_pid" Return 2 "das Setup nach „Nein“"
+unveraendert "$stand_vorher" "das Setup nach „Nein“"
+# "Ja" leads to its pages; cancelled there, it too changes nothing.
+wine "$SETUP" >>"$ARBEIT/setup.log" 2>&1 &
+setup_pid=$!
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" kasten || fehler "das Setup fragt nicht"
+aktivieren "$(setupfenster "$EINRICHTUNG_TITEL" kasten)"
+taste shift+Tab space
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" seite ||
+    fehler "das Setup zeigt nach „Ja“ keine Seite"
+aktivieren "$(setupfenster "$EINRICHTUNG_TITEL" seite)"
+taste Escape
+warte_bis "$FRIST" setupfenster_da "$EINRICHTUNG_TITEL" kasten || fehler "Abbrechen fragt nicht"
+aktivieren "$(setupfenster "$EINRICHTUNG_TITEL" kasten)"
+taste Return
+setup_ende "$setup_pid" || true
+unveraendert "$stand_vorher" "das abgebrochene Setup"
+einrichten /AELTER=ja || fehler "das Setup mit /AELTER=ja endete mit Status $?"
+[[ $(reg_wert "$DEINSTALLATION" DisplayVersion) == "REG_SZ $version" ]] ||
+    fehler "nach /AELTER=ja nennt Apps [$(reg_wert "$DEINSTALLATION" DisplayVersion)]"
+version_eintragen 0.9.0.0
+einrichten || fehler "das Setup über eine ältere Version endete mit Status $?"
+[[ $(reg_wert "$DEINSTALLATION" DisplayVersion) == "REG_SZ $version" ]] ||
+    fehler "nach dem Update nennt Apps [$(reg_wert "$DEINSTALLATION" DisplayVersion)]"
+status=0
+einrichten /AELTER=vielleicht || status=$?
+((status == 2)) || fehler "das Setup mit /AELTER=vielleicht endete mit Status $status statt 2"
+programm_pruefen
 bestanden
 
 # The silent uninstall, as "Apps" calls it: the program, its Start-menu entry, the check at login

@@ -90,6 +90,47 @@ beenden_mit_ok
 datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
+# Explorer runs a program opened inside a zip from a copy in the user's temporary folder, which
+# Windows clears. Started there, the first-use box says so, and the first save asks: "Abbrechen",
+# the default, writes nothing and keeps what was typed; "Trotzdem hier speichern" saves there.
+# The boxes' screenshots are left in BEFUNDE/temp-erste-benutzung.png and temp-speichern.png.
+szenario aus_dem_temporaeren_ordner
+ENTPACKT=$ORDNER
+ORDNER="$(unix_pfad "$(umgebung TEMP)")/Temp1_$(basename "$ZIP")/Kapsolin"
+[[ $ORDNER == "$WINEPREFIX"/* ]] || fehler "der temporäre Ordner liegt nicht im Präfix: $ORDNER"
+mkdir -p "$ORDNER"
+for datei in "${PROGRAMMDATEIEN[@]}"; do
+    cp -r "$ENTPACKT/$datei" "$ORDNER/"
+done
+zeilen erwartet.ini 'LetztesDatum=31.12.2026' \
+    'Medikament1=Metformin' 'Einnahme1=2 tgl.' 'Vorrat1=30'
+starten 2026-12-31
+warte_bis "$FRIST" fehlerfenster_da || fehler "kein Hinweis beim ersten Start"
+import -window root "$BEFUNDE/temp-erste-benutzung.png" || fehler "kein Bildschirmfoto"
+fehlerfenster_schliessen "Kapsolin.ini fehlt beim Start im temporären Ordner"
+eintippen $(mitte Edit_M1) Metformin
+eintippen $(mitte Edit_Vorrat1) 30
+klick $(mitte ListBox_M1)
+taste Home Down Down Down Down
+klick $(mitte Button_Bearbeiten)
+warte_bis "$FRIST" fehlerfenster_da || fehler "das Speichern im temporären Ordner fragt nicht"
+import -window root "$BEFUNDE/temp-speichern.png" || fehler "kein Bildschirmfoto"
+[[ ! -e $ORDNER/Kapsolin.ini ]] || fehler "gespeichert, bevor die Frage beantwortet ist"
+fehlerfenster_schliessen "Speichern im temporären Ordner: Abbrechen"
+klick $(mitte Button_Bearbeiten)
+warte_bis "$FRIST" fehlerfenster_da || fehler "nach „Abbrechen“ fragt das Speichern nicht wieder"
+[[ ! -e $ORDNER/Kapsolin.ini ]] || fehler "„Abbrechen“ hat gespeichert"
+aktivieren "$(fehlerfenster)"
+taste shift+Tab space
+datei_da() { [[ -e $ORDNER/Kapsolin.ini ]]; }
+warte_bis "$FRIST" datei_da || fehler "„Trotzdem hier speichern“ speichert nicht"
+warte_bis "$FRIST" kein_fehlerfenster || fehler "die Frage schließt nicht"
+aktivieren "$FENSTER"
+beenden_mit_ok
+datei_pruefen "$ORDNER/erwartet.ini"
+ORDNER=$ENTPACKT
+bestanden
+
 # Five days later the start deducts 2 × 5 tablets, a pack of 100 is added through the stock
 # field's menu, and the save writes the day and the stock. A second start meanwhile finds the
 # window's lock and ends after its box.
@@ -158,14 +199,15 @@ datei_pruefen "$ORDNER/erwartet.ini"
 bestanden
 
 # The companion reads the file beside it: 46 days later 19 of the 111 tablets are left, 10 days'
-# worth, so the light is yellow and the status 1. Its lines are UTF-8 (with the console's CR LF),
-# the help's umlauts included.
+# worth, so the light is yellow and the status 1. Its lines, the headings first, are UTF-8 (with
+# the console's CR LF), the help's umlauts included.
 szenario kapsolin_pruefen
 wine_beenden
 pruefen_status=0
 (cd "$ORDNER" && mit_datum 2027-02-20 wine kapsolin-pruefen.exe) >"$ARBEIT/bericht.txt" \
     2>"$ARBEIT/bericht.err" || pruefen_status=$?
-printf '%s\r\n' 'Metformin  2 tgl.  19  10  02.03.2027  gelb' \
+printf '%s\r\n' 'Medikament  Einnahme  Vorrat  Tage  aufgebraucht am  Ampel' \
+    'Metformin   2 tgl.        19    10  02.03.2027       gelb' \
     'Speicherdatum 05.01.2027, 46 Tage vergangen' >"$ARBEIT/bericht.erwartet"
 if ! cmp -s "$ARBEIT/bericht.erwartet" "$ARBEIT/bericht.txt"; then
     diff <(hexbild "$ARBEIT/bericht.erwartet") <(hexbild "$ARBEIT/bericht.txt") >&2 || true

@@ -21,6 +21,9 @@ wine_praefix_anlegen() {
     wine_beenden
 }
 
+unix_pfad() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+umgebung() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; } # NAME: the variable in Windows
+
 # DATUM COMMAND...: becomes the command (in a subshell) with that day, 9 o'clock, as today. Only
 # the wall clock is fixed; file times stay real, as in the Linux script.
 mit_datum() {

@@ -73,7 +73,7 @@ printf 'LetztesDatum=01.01.2026\r\nMedikament1=Voll\r\nEinnahme1=1 tgl.\r\nVorra
 status=0
 ausgabe=$(cd / && XDG_CONFIG_HOME=$ziel/konfiguration "$ziel/wurzel/usr/bin/kapsolin-pruefen" 2>&1) ||
     status=$?
-[[ $status == 2 && $ausgabe == Leer* ]] ||
+[[ $status == 2 && $ausgabe == *$'\nLeer '* ]] ||
     melden "kapsolin-pruefen aus dem Paket liest nicht \$XDG_CONFIG_HOME/Kapsolin/Kapsolin.ini" \
         "(Status $status): $ausgabe"
 

@@ -28,6 +28,9 @@ Lauf Starten(const std::vector<std::string>& argumente, const std::string& stand
     return {status, aus.str(), fehler.str()};
 }
 
+// The headings line over columns no wider than their headings.
+const std::string Kopf = "Medikament  Einnahme  Vorrat  Tage  aufgebraucht am  Ampel\n";
+
 const Datenfall& Fall(std::string_view name) {
     for (const Datenfall& fall : Datenfaelle) {
         if (fall.name == name) {
@@ -49,57 +52,62 @@ protected:
 
 } // namespace
 
-TEST_F(Ausgabe, printsOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWorstLight) {
+TEST_F(Ausgabe,
+       printsTheHeadingsAndOneAlignedLinePerNamedRowThenTheSavingDate_statusIsTheWorstLight) {
     const struct {
         const char* datei;
         std::string ausgabe;
         int status;
     } faelle[] = {
         {"typical day",
-         "Ramipril    1 tgl.  15   15  25.03.2026  gelb\n"
-         "Vitamin D3  ¼ tgl.   2    7  17.03.2026  rot\n"
-         "Magnesium   ½ tgl.  98  195  21.09.2026  grün\n"
-         "Alt         wählen   0    0  10.03.2026  rot\n"
-         "Speicherdatum 05.03.2026, 5 Tage vergangen\n",
+         Kopf + "Ramipril    1 tgl.        15    15  25.03.2026       gelb\n"
+                "Vitamin D3  ¼ tgl.         2     7  17.03.2026       rot\n"
+                "Magnesium   ½ tgl.        98   195  21.09.2026       grün\n"
+                "Alt         wählen         0     0  10.03.2026       rot\n"
+                "Speicherdatum 05.03.2026, 5 Tage vergangen\n",
          2},
-        // Columns count characters: "Süßholz" is 7 wide, "nach 9999" one less than a date.
+        // Columns count characters: "Süßholz" is 7 wide, "nach 9999" one less than a date. A
+        // heading stands where its column's figures stand, to the right over wider numbers.
         {"umlauts and limits",
-         "Süßholz  2 tgl.          60         30  09.04.2026  gelb\n"
-         "Ä        3 tgl.  2147483644  715827881  nach 9999   grün\n"
-         "Öl       1 tgl.           9          9  19.03.2026  gelb\n"
-         "Grenze   1 tgl.           8          8  18.03.2026  gelb\n"
+         "Medikament  Einnahme      Vorrat       Tage  aufgebraucht am  Ampel\n"
+         "Süßholz     2 tgl.            60         30  09.04.2026       gelb\n"
+         "Ä           3 tgl.    2147483644  715827881  nach 9999        grün\n"
+         "Öl          1 tgl.             9          9  19.03.2026       gelb\n"
+         "Grenze      1 tgl.             8          8  18.03.2026       gelb\n"
          "Speicherdatum 09.03.2026, 1 Tag vergangen\n",
          1},
         {"all green",
-         "Eins  1 tgl.  31  31  10.04.2026  grün\n"
-         "Zwei  ½ tgl.  16  32  11.04.2026  grün\n"
-         "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
+         Kopf + "Eins        1 tgl.        31    31  10.04.2026       grün\n"
+                "Zwei        ½ tgl.        16    32  11.04.2026       grün\n"
+                "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
          0},
         {"stock used up",
-         "Leer    1 tgl.  -8  -8  02.03.2026  rot\n"
-         "Reicht  1 tgl.  32  32  11.04.2026  grün\n"
-         "Morgen  1 tgl.   1   1  11.03.2026  rot\n"
-         "Speicherdatum 20.02.2026, 18 Tage vergangen\n",
+         Kopf + "Leer        1 tgl.        -8    -8  02.03.2026       rot\n"
+                "Reicht      1 tgl.        32    32  11.04.2026       grün\n"
+                "Morgen      1 tgl.         1     1  11.03.2026       rot\n"
+                "Speicherdatum 20.02.2026, 18 Tage vergangen\n",
          2},
         // As in the window: without a saving date nothing is deducted.
         {"saving date is no date",
-         "Ramipril  1 tgl.  20  20  30.03.2026  gelb\n"
-         "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n",
+         Kopf + "Ramipril    1 tgl.        20    20  30.03.2026       gelb\n"
+                "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n",
          1},
         {"saving date in the future",
-         "Ramipril  1 tgl.  39  39  18.04.2026  grün\n"
-         "Speicherdatum 12.03.2026, 1 Tag vergangen\n",
+         Kopf + "Ramipril    1 tgl.        39    39  18.04.2026       grün\n"
+                "Speicherdatum 12.03.2026, 1 Tag vergangen\n",
          0},
         {"name in Windows-1252",
-         "Süßholz  1 tgl.   5   5  15.03.2026  rot\n"
-         "Lakritz  1 tgl.  40  40  19.04.2026  grün\n"
-         "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
+         Kopf + "Süßholz     1 tgl.         5     5  15.03.2026       rot\n"
+                "Lakritz     1 tgl.        40    40  19.04.2026       grün\n"
+                "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
          2},
         {"a stock beyond the calendar",
-         "Viel   ¼ tgl.  600000000  2400000000  nach 9999   grün\n"
-         "Wenig  1 tgl.          3           3  13.03.2026  rot\n"
+         "Medikament  Einnahme     Vorrat        Tage  aufgebraucht am  Ampel\n"
+         "Viel        ¼ tgl.    600000000  2400000000  nach 9999        grün\n"
+         "Wenig       1 tgl.            3           3  13.03.2026       rot\n"
          "Speicherdatum 10.03.2026, 0 Tage vergangen\n",
          2},
+        // Nothing to head.
         {"no rows", "Speicherdatum 10.03.2026, 0 Tage vergangen\n", 0},
         {"empty file", "Kein gültiges Speicherdatum, die Vorräte wurden nicht angepasst\n", 0},
     };
@@ -123,14 +131,15 @@ TEST_F(Ausgabe, controlCharactersInANameCannotMoveTheColumns) {
         Datei({"LetztesDatum=10.03.2026", "Medikament1=A\tB\x1B[2J", "Einnahme1=1 tgl.",
                "Vorrat1=40", "Medikament2=Lang genug", "Einnahme2=1 tgl.", "Vorrat2=50"}));
     const Lauf lauf = Starten({"--datei=" + pfad}, pfad);
-    EXPECT_EQ(lauf.aus, "A?B?[2J     1 tgl.  40  40  19.04.2026  grün\n"
-                        "Lang genug  1 tgl.  50  50  29.04.2026  grün\n"
-                        "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
+    EXPECT_EQ(lauf.aus, Kopf + "A?B?[2J     1 tgl.        40    40  19.04.2026       grün\n"
+                               "Lang genug  1 tgl.        50    50  29.04.2026       grün\n"
+                               "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
     EXPECT_EQ(lauf.status, 0);
 }
 
 // The C1 controls, U+0080 to U+009F, act on a terminal too (C2 9B is a CSI): each becomes one '?',
-// written in UTF-8 or met as a Windows-1252 byte that stands for one. Their neighbours stay.
+// written in UTF-8 or met as a Windows-1252 byte that stands for one. Their neighbours stay. The
+// name is shown padded to the heading's width.
 TEST_F(Ausgabe, c1ControlsInANameDoNotReachTheTerminal) {
     const struct {
         std::string name;
@@ -138,15 +147,15 @@ TEST_F(Ausgabe, c1ControlsInANameDoNotReachTheTerminal) {
     } faelle[] = {
         {"A\xC2\x9B"
          "2JB",
-         "A?2JB"},
+         "A?2JB     "},
         {"A\xC2\x80\xC2\x85\xC2\x9F"
          "B",
-         "A???B"},
-        {"\xC2\xA0\xC2\xBD\xC3\x9B", "\xC2\xA0\xC2\xBD\xC3\x9B"},
+         "A???B     "},
+        {"\xC2\xA0\xC2\xBD\xC3\x9B", "\xC2\xA0\xC2\xBD\xC3\x9B       "},
         // Not UTF-8: read as Windows-1252, where 0x81 and 0x9D stand for C1 controls.
         {"A\x81"
          "B\x9D\xE4",
-         "A?B?\xC3\xA4"},
+         "A?B?\xC3\xA4     "},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.gezeigt);
@@ -154,8 +163,9 @@ TEST_F(Ausgabe, c1ControlsInANameDoNotReachTheTerminal) {
             DateiAnlegen(Datei({"LetztesDatum=10.03.2026", "Medikament1=" + fall.name,
                                 "Einnahme1=1 tgl.", "Vorrat1=40"}));
         const Lauf lauf = Starten({"--datei=" + pfad}, pfad);
-        EXPECT_EQ(lauf.aus, fall.gezeigt + "  1 tgl.  40  40  19.04.2026  grün\n"
-                                           "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
+        EXPECT_EQ(lauf.aus, Kopf + fall.gezeigt +
+                                "  1 tgl.        40    40  19.04.2026       grün\n"
+                                "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
         EXPECT_EQ(lauf.status, 0);
     }
 }
@@ -164,35 +174,32 @@ TEST_F(Ausgabe, withoutDateiReadsTheDefaultFile) {
     const std::string pfad = DateiAnlegen(Fall("stock used up").inhalt);
     const Lauf lauf = Starten({}, pfad);
     EXPECT_EQ(lauf.status, 2);
-    EXPECT_TRUE(lauf.aus.starts_with("Leer ")) << lauf.aus;
+    EXPECT_TRUE(lauf.aus.starts_with(Kopf + "Leer ")) << lauf.aus;
 }
 
 // A name longer than the name column runs on on its own line; the others keep a narrow table.
 TEST_F(Ausgabe, aVeryLongNameDoesNotWidenTheOtherLines) {
     const std::string vierzig(40, 'V');
     const std::string lang = "Metoprololsuccinat " + std::string(40000, 'x');
+    // The headings over a name column of 40.
+    const std::string kopf =
+        "Medikament" + std::string(30, ' ') + "  Einnahme  Vorrat  Tage  aufgebraucht am  Ampel\n";
+    const std::string vierzigZeile = "  1 tgl.        40    40  19.04.2026       grün\n";
+    const std::string kurz =
+        "Kurz" + std::string(36, ' ') + "  1 tgl.         5     5  15.03.2026       rot\n";
+    std::string vierzigUmlaute;
+    for (int i = 0; i < 40; ++i) {
+        vierzigUmlaute += "ä";
+    }
     const struct {
         const char* fall;
         std::string name;
-        std::string ersteZeile;
-        std::string kurz;
     } faelle[] = {
-        {"exactly 40", vierzig, vierzig + "  1 tgl.  40  40  19.04.2026  grün\n",
-         "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
-        {"41", vierzig + "W", vierzig + "W  1 tgl.  40  40  19.04.2026  grün\n",
-         "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
-        {"40,000 and more", lang, lang + "  1 tgl.  40  40  19.04.2026  grün\n",
-         "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
+        {"exactly 40", vierzig},
+        {"41", vierzig + "W"},
+        {"40,000 and more", lang},
         // Characters, not bytes: 40 umlauts are 80 bytes and still fill the column exactly.
-        {"40 umlauts",
-         [] {
-             std::string name;
-             for (int i = 0; i < 40; ++i) {
-                 name += "ä";
-             }
-             return name;
-         }(),
-         "", "Kurz" + std::string(36, ' ') + "  1 tgl.   5   5  15.03.2026  rot\n"},
+        {"40 umlauts", vierzigUmlaute},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
@@ -200,10 +207,8 @@ TEST_F(Ausgabe, aVeryLongNameDoesNotWidenTheOtherLines) {
             Datei({"LetztesDatum=10.03.2026", "Medikament1=" + fall.name, "Einnahme1=1 tgl.",
                    "Vorrat1=40", "Medikament2=Kurz", "Einnahme2=1 tgl.", "Vorrat2=5"}));
         const Lauf lauf = Starten({"--datei", pfad}, pfad);
-        const std::string erste = fall.ersteZeile.empty()
-                                      ? fall.name + "  1 tgl.  40  40  19.04.2026  grün\n"
-                                      : fall.ersteZeile;
-        EXPECT_EQ(lauf.aus, erste + fall.kurz + "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
+        EXPECT_EQ(lauf.aus, kopf + fall.name + vierzigZeile + kurz +
+                                "Speicherdatum 10.03.2026, 0 Tage vergangen\n");
     }
 }
 
@@ -212,9 +217,9 @@ TEST_F(Ausgabe, namesTheFileItReadWhenItIsNotTheDefault) {
     const std::string pfad = DateiAnlegen(Fall("all green").inhalt);
     fs::create_directory(m_ordner.Pfad() / "unter");
     const std::string anders = Utf8(m_ordner.Pfad() / "unter" / ".." / "Kapsolin.ini");
-    const std::string bericht = "Eins  1 tgl.  31  31  10.04.2026  grün\n"
-                                "Zwei  ½ tgl.  16  32  11.04.2026  grün\n"
-                                "Speicherdatum 10.03.2026, 0 Tage vergangen\n";
+    const std::string bericht = Kopf + "Eins        1 tgl.        31    31  10.04.2026       grün\n"
+                                       "Zwei        ½ tgl.        16    32  11.04.2026       grün\n"
+                                       "Speicherdatum 10.03.2026, 0 Tage vergangen\n";
     const struct {
         std::vector<std::string> argumente;
         std::string standard;
@@ -380,5 +385,5 @@ TEST(Programm, withoutDateiReadsTheWindowsDataFile) {
     const int status = pclose(rohr);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 2) << ausgabe;
-    EXPECT_TRUE(ausgabe.starts_with("Leer  1 tgl.")) << ausgabe;
+    EXPECT_TRUE(ausgabe.starts_with(Kopf + "Leer        1 tgl.")) << ausgabe;
 }

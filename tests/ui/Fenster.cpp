@@ -156,10 +156,10 @@ void FensterTest::Beenden() {
     m_sitzung.reset();
 }
 
-void FensterTest::ErzeugenIn(const QString& ordner, bool ordnerAnlegen) {
+void FensterTest::ErzeugenIn(const QString& ordner, bool ordnerAnlegen, bool imTemporaerenOrdner) {
     Beenden();
     m_sitzung = std::make_unique<kapsolin::Datensitzung>(
-        kapsolin::IniPfadImOrdner(ordner.toStdString()), ordnerAnlegen);
+        kapsolin::IniPfadImOrdner(ordner.toStdString()), ordnerAnlegen, imTemporaerenOrdner);
     m_fenster =
         std::make_unique<TForm_Kapsolin>([this] { return m_heute; }, *m_sitzung, m_druckwege);
 }

@@ -88,8 +88,10 @@ protected:
 
     void Erzeugen();
     // A window with a session of its own on the data file in `ordner`, as a start of the program
-    // makes them.
-    void ErzeugenIn(const QString& ordner, bool ordnerAnlegen = false);
+    // makes them; `imTemporaerenOrdner` as where the program found its folder to be one the system
+    // clears.
+    void ErzeugenIn(const QString& ordner, bool ordnerAnlegen = false,
+                    bool imTemporaerenOrdner = false);
     // Creates the window, shows it, waits until start-up has run and makes it the active window.
     void Starten();
     // The same for the window already created.

@@ -78,6 +78,67 @@ TEST_F(SpeichernTest, errorsOfAllRowsComeInOneBoxAndNothingIsWritten) {
     EXPECT_EQ(Label("Label_Speichermitteilung")->text(), "(optimaler Zeitpunkt: heute)");
 }
 
+// Started from a copy in a folder Windows clears (a program opened inside a zip), the first-use
+// box says that a list saved there would be lost and how to keep it; the first save asks, and
+// "Abbrechen", the default and Escape's answer, writes nothing and keeps what was typed. Saved
+// there all the same, the window asks no more.
+TEST_F(SpeichernTest, inATemporaryFolderTheFirstUseBoxWarnsAndOnlyADeliberateChoiceSavesThere) {
+    const QString verloren =
+        "Kapsolin läuft aus einem temporären Ordner, den Windows von selbst leert";
+    const QString entpacken =
+        "Beenden Sie Kapsolin, entpacken Sie die Zip-Datei zuerst (Rechtsklick auf die Zip-Datei, "
+        "„Alle extrahieren…“), zum Beispiel in „Dokumente“, und starten Sie Kapsolin.exe im "
+        "entpackten Ordner „Kapsolin“.";
+    ErzeugenIn(m_ordner.path(), false, true);
+    Zeigen();
+    ASSERT_EQ(m_beobachter.boxen.size(), 1u);
+    EXPECT_EQ(m_beobachter.boxen[0].titel, "Fehler");
+    EXPECT_TRUE(m_beobachter.boxen[0].nurOk);
+    EXPECT_TRUE(m_beobachter.boxen[0].ohneSymbol);
+    EXPECT_EQ(m_beobachter.boxen[0].text,
+              "Kapsolin.ini nicht gefunden\r\n\r\n" + verloren + ":\r\n" +
+                  QDir::toNativeSeparators(m_ordner.path() + "/") +
+                  "\r\nEine hier gespeicherte Liste ginge verloren.\r\n\r\n" + entpacken);
+    ASSERT_TRUE(ImBearbeitungsmodus());
+
+    Eintippen(Name(1), "Ramipril");
+    DosisWaehlen(1, 3);
+    Eintippen(Vorrat(1), "20");
+    m_beobachter.boxAntworten = {QString("Abbrechen"), Qt::Key_Escape, Qt::Key_Return};
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        SCOPED_TRACE(versuch);
+        Klicken("Button_Bearbeiten");
+        ASSERT_EQ(m_beobachter.boxen.size(), static_cast<std::size_t>(versuch + 2));
+        const GezeigteBox& box = m_beobachter.boxen.back();
+        EXPECT_EQ(box.titel, "Fehler");
+        EXPECT_TRUE(box.ohneSymbol);
+        EXPECT_EQ(box.text,
+                  verloren + ". Eine hier gespeicherte Liste ginge verloren.\r\n\r\n" + entpacken);
+        EXPECT_EQ(box.knopftexte, QStringList({"Trotzdem hier speichern", "Abbrechen"}));
+        EXPECT_EQ(box.standardknopf, "Abbrechen");
+        EXPECT_EQ(box.escapeknopf, "Abbrechen");
+        EXPECT_TRUE(DateienImOrdner().isEmpty());
+        EXPECT_TRUE(ImBearbeitungsmodus());
+        EXPECT_TRUE(Bearbeitbar());
+        EXPECT_EQ(Name(1)->text(), "Ramipril");
+        EXPECT_EQ(Vorrat(1)->text(), "20");
+    }
+
+    m_beobachter.boxAntworten = {QString("Trotzdem hier speichern")};
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(m_beobachter.boxen.size(), 5u);
+    EXPECT_EQ(DateiLesen(), Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril",
+                                   "Einnahme1=1 tgl.", "Vorrat1=20"}));
+    EXPECT_FALSE(ImBearbeitungsmodus());
+
+    Klicken("Button_Bearbeiten");
+    Eintippen(Vorrat(1), "19");
+    Klicken("Button_Bearbeiten");
+    EXPECT_EQ(m_beobachter.boxen.size(), 5u);
+    EXPECT_EQ(DateiLesen(), Datei({"LetztesDatum=10.03.2026", "Medikament1=Ramipril",
+                                   "Einnahme1=1 tgl.", "Vorrat1=19"}));
+}
+
 TEST_F(SpeichernTest, saveWritesTheScreenWithTodaysDateAndShowsZeroElapsedDays) {
     DateiSchreiben(Gespeichert);
     Starten();

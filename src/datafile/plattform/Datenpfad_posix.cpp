@@ -19,4 +19,8 @@ std::string KonfigurationsDatenordner() {
     return (konfiguration + "/Kapsolin/").toStdString();
 }
 
+bool ImTemporaerenOrdner(std::string_view) {
+    return false;
+}
+
 } // namespace kapsolin
