@@ -37,6 +37,7 @@ bool Unterbrochen(int fehlernummer);       // a signal came in: the same call ag
 bool Voruebergehend(int fehlernummer);     // another program holds the file: worth a retry soon
 bool Schreibschutz(int fehlernummer);      // the medium or the file system is read-only
 bool TauschenUnmoeglich(int fehlernummer); // the file system cannot swap two files
+bool AndersGesperrt(int fehlernummer);     // another holder's lock stands in the way (Sperren)
 int KeinPlatz();                           // the error number of a full disk
 
 // Opens a file for reading without blocking: a pipe or a device in its place is refused or

@@ -227,8 +227,10 @@ DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inh
         bestehend.Datei = Dateideskriptor();
     }
 
-    // The one comparison with the file as the window last read or wrote it; checked last before
-    // the replace, so a change made while this save ran is caught too.
+    // The comparison with the file as the window last read or wrote it; checked last before the
+    // replace, so a change made while this save ran is caught too. By its path: another program
+    // may have replaced the file. Written in place, the file is compared once more through the
+    // handle that writes it.
     const Vergleich unveraendert = [erwartet](const std::string& pfad) {
         return DateistandPruefen(pfad, erwartet);
     };
@@ -236,7 +238,7 @@ DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inh
         return stand;
     }
     if (anOrtUndStelle) {
-        return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), bestehend.Info.Groesse, inhalt);
+        return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), inhalt, erwartet);
     }
     const bool vergleichen = erwartet != nullptr && erwartet->Vorhanden;
     if (DateiErgebnis eingesetzt = Einsetzen(temporaer, ziel, vergleichen, unveraendert);

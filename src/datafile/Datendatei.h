@@ -30,7 +30,8 @@ DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte,
 // folder of the file is created, for its owner only. With `erwartet`, nothing is written once the
 // file is no longer in that state (Geaendert, Geloescht); the new file is swapped in and the old
 // one compared once more, so that a change landing just before the replace is put back in place,
-// too.
+// too; written in place, the file is compared once more right before the new list starts to
+// count.
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
                              std::string_view heuteText, bool ordnerAnlegen = false,
                              const Dateistand* erwartet = nullptr);

@@ -65,6 +65,10 @@ bool TauschenUnmoeglich(int fehlernummer) {
     return fehlernummer == EINVAL || fehlernummer == ENOSYS;
 }
 
+bool AndersGesperrt(int fehlernummer) {
+    return fehlernummer == EWOULDBLOCK;
+}
+
 int KeinPlatz() {
     return ENOSPC;
 }

@@ -100,6 +100,10 @@ bool TauschenUnmoeglich(int fehlernummer) {
     return fehlernummer == ERROR_NOT_SUPPORTED || fehlernummer == ERROR_INVALID_FUNCTION;
 }
 
+bool AndersGesperrt(int fehlernummer) {
+    return fehlernummer == ERROR_LOCK_VIOLATION;
+}
+
 int KeinPlatz() {
     return ERROR_DISK_FULL;
 }
