@@ -51,6 +51,11 @@ Dateideskriptor ZumSchreibenOeffnen(const std::string& pfad);
 bool Untersuchen(Dateigriff datei, Dateiinfo& info);
 bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info);
 
+// Whether the user set the file read-only: on POSIX its owner may not write it (what chmod 400,
+// 444 and a-w leave, and what Samba shows as Windows' read-only attribute), whoever saves, root
+// too; on Windows its read-only attribute.
+bool NurLesbar(const Dateiinfo& info);
+
 // The file a link points to, through any chain of links, where following it is safe; the path
 // itself when it is no link.
 DateiErgebnis LinkZiel(std::string& pfad);

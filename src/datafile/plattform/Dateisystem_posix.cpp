@@ -106,6 +106,10 @@ bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info) {
     return true;
 }
 
+bool NurLesbar(const Dateiinfo& info) {
+    return (info.Modus & S_IWUSR) == 0;
+}
+
 DateiErgebnis LinkZiel(std::string& pfad) {
     for (int stufe = 0; stufe < MaxVerknuepfungen; ++stufe) {
         struct stat info {};

@@ -174,6 +174,10 @@ bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info) {
     return Untersuchen(datei.Griff(), info);
 }
 
+bool NurLesbar(const Dateiinfo& info) {
+    return (info.Attribute & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // Links on Windows are followed by the system itself, and only an administrator may make one.
 DateiErgebnis LinkZiel(std::string&) {
     return {};
