@@ -56,6 +56,12 @@ bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info);
 // too; on Windows its read-only attribute.
 bool NurLesbar(const Dateiinfo& info);
 
+// Whether the link at `link` may be followed, by the kernel's rule for protected links: in a
+// sticky folder that anyone may write, only a link of the folder's owner or of the user who
+// follows it. True for a path that is no link; on Windows, where the system follows links
+// itself, always.
+bool DarfLinkFolgen(const std::string& link);
+
 // The file a link points to, through any chain of links, where following it is safe; the path
 // itself when it is no link.
 DateiErgebnis LinkZiel(std::string& pfad);

@@ -179,6 +179,10 @@ bool NurLesbar(const Dateiinfo& info) {
 }
 
 // Links on Windows are followed by the system itself, and only an administrator may make one.
+bool DarfLinkFolgen(const std::string&) {
+    return true;
+}
+
 DateiErgebnis LinkZiel(std::string&) {
     return {};
 }
