@@ -87,7 +87,12 @@ bool KeinVermerk(const QString& sperrPfad) {
 } // namespace
 
 std::string SperrPfad(const std::string& iniPfad) {
-    return iniPfad + ".lock";
+    std::string ziel = iniPfad;
+    // A link the save refuses to follow is never written through: its name keeps the lock.
+    if (!LinkZiel(ziel).Erledigt()) {
+        ziel = iniPfad;
+    }
+    return ziel + ".lock";
 }
 
 Dateisperre::Dateisperre(const std::string& iniPfad, bool ordnerAnlegen)
@@ -95,10 +100,10 @@ Dateisperre::Dateisperre(const std::string& iniPfad, bool ordnerAnlegen)
 
 Dateisperre::~Dateisperre() {
     if (Gesperrt()) {
-        EigeneSperren().erase(SperrPfad(m_iniPfad));
+        EigeneSperren().erase(m_sperrPfad);
     }
     if (m_neu.Offen()) {
-        SperrdateiEntfernen(std::move(m_neu), SperrPfad(m_iniPfad));
+        SperrdateiEntfernen(std::move(m_neu), m_sperrPfad);
     }
 }
 
@@ -106,7 +111,8 @@ Sperrergebnis Dateisperre::Sperren() {
     if (Gesperrt()) {
         return Sperrergebnis::Gesperrt;
     }
-    const std::string ordner = OrdnerAus(m_iniPfad);
+    m_sperrPfad = SperrPfad(m_iniPfad);
+    const std::string ordner = OrdnerAus(m_sperrPfad);
     const QFileInfo ordnerInfo(QString::fromStdString(ordner.empty() ? "." : ordner));
     if (!ordnerInfo.isDir()) {
         if (!m_ordnerAnlegen) {
@@ -117,11 +123,11 @@ Sperrergebnis Dateisperre::Sperren() {
             return Sperrergebnis::NichtMoeglich;
         }
     }
-    const std::string sperrPfad = SperrPfad(m_iniPfad);
+    const std::string& sperrPfad = m_sperrPfad;
     if (KeinVermerk(QString::fromStdString(sperrPfad))) {
         return Sperrergebnis::KeinSperrvermerk;
     }
-    if (NeuAnlegen(sperrPfad)) {
+    if (NeuAnlegen()) {
         EigeneSperren().insert(sperrPfad);
         return Sperrergebnis::Gesperrt;
     }
@@ -145,13 +151,13 @@ bool Dateisperre::Gesperrt() const {
 
 // Where no lock file is there, the start makes its own, without Qt's wait for the disk. One cut
 // short by a full disk is taken away again, for Qt's lock to report.
-bool Dateisperre::NeuAnlegen(const std::string& sperrPfad) {
-    Dateideskriptor datei = SperrdateiAnlegen(sperrPfad);
+bool Dateisperre::NeuAnlegen() {
+    Dateideskriptor datei = SperrdateiAnlegen(m_sperrPfad);
     if (!datei.Offen()) {
         return false;
     }
     if (!AllesSchreiben(datei.Griff(), Vermerk().toStdString())) {
-        SperrdateiEntfernen(std::move(datei), sperrPfad);
+        SperrdateiEntfernen(std::move(datei), m_sperrPfad);
         return false;
     }
     m_neu = std::move(datei);

@@ -34,17 +34,21 @@ public:
     bool Gesperrt() const;
 
 private:
-    bool NeuAnlegen(const std::string& sperrPfad);
+    bool NeuAnlegen();
 
     std::string m_iniPfad;
     bool m_ordnerAnlegen;
+    std::string m_sperrPfad;
     // Held through a lock file made here where there was none, or through Qt's lock where one was
     // there and its owner gone.
     Dateideskriptor m_neu;
     std::unique_ptr<QLockFile> m_sperre;
 };
 
-// The lock file that belongs to a data file.
+// The lock file that belongs to a data file: beside the file a link leads to, where the data
+// file's rule lets a save follow it, so that a second window through a link finds the lock too.
+// A hard link (the same file under another name) cannot be told by its name: it has a lock of its
+// own.
 std::string SperrPfad(const std::string& iniPfad);
 
 } // namespace kapsolin

@@ -102,7 +102,7 @@ EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendat
     if (Gleich(ziel, daten)) {
         return EigeneDatei::Datendatei;
     }
-    // The lock lies beside the data file's name as the program was given it, a link or not.
+    // The lock lies where the lock's own rule puts it: beside the file a link leads to.
     if (Gleich(ziel, Aufgeloest(SperrPfad(datendatei)))) {
         return EigeneDatei::Sperre;
     }

@@ -260,6 +260,60 @@ TEST(Dateisperre, somethingElseUnderTheLocksNameIsNamedNotTaken) {
     }
 }
 
+#ifndef _WIN32
+// The lock belongs to the file a link leads to: a window on the file and one through a link to it,
+// in either order, meet one lock, and it lies beside the file itself.
+TEST(Dateisperre, aLinkLeadsToTheLockOfTheFileItNames) {
+    const struct {
+        const char* name;
+        void (*anlegen)(const fs::path& link, const fs::path& ziel);
+    } links[] = {
+        {"an absolute link",
+         [](const fs::path& link, const fs::path& ziel) { fs::create_symlink(ziel, link); }},
+        {"a relative link", [](const fs::path& link,
+                               const fs::path&) { fs::create_symlink("../y/Kapsolin.ini", link); }},
+        {"a chain of links",
+         [](const fs::path& link, const fs::path& ziel) {
+             fs::create_symlink(ziel, link.parent_path() / "zwischen.ini");
+             fs::create_symlink("zwischen.ini", link);
+         }},
+    };
+    for (const auto& art : links) {
+        for (const bool dateiZuerst : {true, false}) {
+            for (const bool dateiDa : {true, false}) {
+                SCOPED_TRACE(art.name);
+                SCOPED_TRACE(dateiZuerst ? "the file's window first" : "the link's window first");
+                SCOPED_TRACE(dateiDa ? "a file there" : "no file yet");
+                const TestOrdner ordner;
+                const fs::path ziel = ordner.Pfad() / "y" / "Kapsolin.ini";
+                const fs::path link = ordner.Pfad() / "x" / "Kapsolin.ini";
+                fs::create_directory(ordner.Pfad() / "x");
+                fs::create_directory(ordner.Pfad() / "y");
+                if (dateiDa) {
+                    DateiSchreiben(ziel, "LetztesDatum=01.02.2026\r\n");
+                }
+                art.anlegen(link, ziel);
+                const std::string erster = Utf8(dateiZuerst ? ziel : link);
+                const std::string zweiter = Utf8(dateiZuerst ? link : ziel);
+                {
+                    SperreAnderswo halter(erster);
+                    ASSERT_TRUE(halter.Gesperrt());
+                    Dateisperre sperre(zweiter);
+                    EXPECT_EQ(sperre.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+                    EXPECT_TRUE(fs::exists(fs::symlink_status(ziel.string() + ".lock")));
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(link.string() + ".lock")));
+                }
+                // Within one process too.
+                Dateisperre eigene(erster);
+                ASSERT_EQ(eigene.Sperren(), Sperrergebnis::Gesperrt);
+                Dateisperre zweite(zweiter);
+                EXPECT_EQ(zweite.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+            }
+        }
+    }
+}
+#endif
+
 // The installed program keeps its file in a folder of the user's configuration that may not
 // exist yet: asked to, the lock makes it, so a second start on first use finds the lock.
 TEST(Dateisperre, aMissingFolderIsMadeForItsOwnerWhenAsked) {

@@ -108,6 +108,24 @@ TEST(PdfZiel, refusesTheDataFileItsLockAndItsTemporaryFilesWhateverNameLeadsToTh
               EigeneDatei::Sperre);
 }
 
+// With the data file given as a link, its lock lies beside the file the link leads to, as the
+// lock's own rule puts it: that file is refused as a PDF's target, whatever name leads there.
+TEST(PdfZiel, refusesTheLockWhereTheLockRulePutsItForADataFileGivenAsALink) {
+    TestOrdner ordner;
+    const fs::path o = ordner.Pfad();
+    fs::create_directory(o / "echt");
+    DateiSchreiben(o / "echt" / "Kapsolin.ini", "LetztesDatum=10.03.2026\r\n");
+    fs::create_symlink("echt/Kapsolin.ini", o / "Kapsolin.ini");
+    fs::create_symlink(o / "echt" / "Kapsolin.ini.lock", o / "ZurSperre.pdf");
+    const std::string daten = ordner.Datei("Kapsolin.ini");
+    for (const std::string ziel : {"echt/Kapsolin.ini.lock", "ZurSperre.pdf"}) {
+        SCOPED_TRACE(ziel);
+        EXPECT_EQ(EigeneDateiFuer(ordner.Datei(ziel), daten), EigeneDatei::Sperre);
+        EXPECT_EQ(PdfZielGrund(ordner.Datei(ziel), daten),
+                  "Das ist die Sperrdatei von Kapsolin.ini; sie wird nicht überschrieben.");
+    }
+}
+
 // A link in a sticky folder that anyone may write (as /tmp) is followed for a PDF exactly where the
 // data file's save follows it: the folder owner's link or the user's own, never a third user's,
 // which could lead the PDF over any file of the user.
