@@ -56,6 +56,11 @@ bool Zurueckgelassen(const QLockFile& sperre, const std::string& sperrPfad) {
     return UnlesbarUndAlt(sperre) || VonFruehererGleicherKennung(sperre, sperrPfad);
 }
 
+// The guard Qt's lock takes while it removes a stale lock file.
+std::string WachenPfad(const std::string& sperrPfad) {
+    return sperrPfad + ".rmlock";
+}
+
 // Takes a lock file that was left behind. Two starting programs may both find it so: only the one
 // that holds "<lock>.rmlock", the guard Qt's own removal of stale locks takes, looks again,
 // removes it and makes its own; the other cannot then remove the new lock in its place.
@@ -63,7 +68,7 @@ bool ZurueckgelassenUebernehmen(QLockFile& sperre, const std::string& sperrPfad)
     if (!Zurueckgelassen(sperre, sperrPfad)) {
         return false;
     }
-    QLockFile wache(QString::fromStdString(sperrPfad + ".rmlock"));
+    QLockFile wache(QString::fromStdString(WachenPfad(sperrPfad)));
     return wache.tryLock(0) && Zurueckgelassen(sperre, sperrPfad) && sperre.removeStaleLockFile() &&
            sperre.tryLock(0);
 }
@@ -112,6 +117,7 @@ Sperrergebnis Dateisperre::Sperren() {
         return Sperrergebnis::Gesperrt;
     }
     m_sperrPfad = SperrPfad(m_iniPfad);
+    m_hindernis.clear();
     const std::string ordner = OrdnerAus(m_sperrPfad);
     const QFileInfo ordnerInfo(QString::fromStdString(ordner.empty() ? "." : ordner));
     if (!ordnerInfo.isDir()) {
@@ -125,13 +131,21 @@ Sperrergebnis Dateisperre::Sperren() {
     }
     const std::string& sperrPfad = m_sperrPfad;
     if (KeinVermerk(QString::fromStdString(sperrPfad))) {
+        m_hindernis = sperrPfad;
         return Sperrergebnis::KeinSperrvermerk;
     }
     if (NeuAnlegen()) {
         EigeneSperren().insert(sperrPfad);
         return Sperrergebnis::Gesperrt;
     }
-    // There is a lock file: Qt's lock judges whether its owner lives.
+    // There is a lock file: Qt's lock judges whether its owner lives. Where it finds the owner
+    // gone, it reads the guard of the removal, as does the take-over below: a pipe there would
+    // block them for ever.
+    if (const std::string wache = WachenPfad(sperrPfad);
+        KeinVermerk(QString::fromStdString(wache))) {
+        m_hindernis = wache;
+        return Sperrergebnis::KeinSperrvermerk;
+    }
     m_sperre = std::make_unique<QLockFile>(QString::fromStdString(sperrPfad));
     // The window holds the lock for hours: only a dead owner makes it stale, never its age.
     m_sperre->setStaleLockTime(0);

@@ -14,8 +14,9 @@ enum class Sperrergebnis {
     BereitsGeoeffnet, // a running program holds it
     OrdnerFehlt,      // the data folder does not exist and was not to be created
     NichtMoeglich,    // no lock can be made there (a read-only medium); nothing else stops a save
-    KeinSperrvermerk, // a folder, a link or another non-file has the lock file's name: no program
-                      // made it, none can take it, and only the user can remove it
+    KeinSperrvermerk, // a folder, a link or another non-file has the lock file's name, or that of
+                      // the guard of its removal (Hindernis): no program made it, none can take
+                      // it, and only the user can remove it
 };
 
 // The lock that keeps a second window off a data file, as a file beside it. A lock left behind by
@@ -32,6 +33,8 @@ public:
 
     Sperrergebnis Sperren();
     bool Gesperrt() const;
+    // After KeinSperrvermerk: the path of what is no lock.
+    const std::string& Hindernis() const { return m_hindernis; }
 
 private:
     bool NeuAnlegen();
@@ -39,6 +42,7 @@ private:
     std::string m_iniPfad;
     bool m_ordnerAnlegen;
     std::string m_sperrPfad;
+    std::string m_hindernis;
     // Held through a lock file made here where there was none, or through Qt's lock where one was
     // there and its owner gone.
     Dateideskriptor m_neu;
