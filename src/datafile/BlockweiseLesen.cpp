@@ -40,6 +40,12 @@ DateiErgebnis BlockweiseLesen(const std::string& pfad,
     if (info.Groesse > GroessteDatei) {
         return {DateiStatus::Fehler, ZuGrossZumLesen()};
     }
+    // Written in place, the file holds the old and the new list for a moment: a read across that
+    // moment would take a mix of both. The save holds its lock throughout.
+    const Zugriffssperre sperre(datei.Griff(), false);
+    if (!sperre.Frei()) {
+        return Fehlschlag(LetzterFehler());
+    }
 
     const auto puffer = std::make_unique_for_overwrite<char[]>(LeseBlockGroesse);
     std::size_t gesamt = 0;

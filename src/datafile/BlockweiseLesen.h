@@ -20,7 +20,8 @@ inline constexpr std::size_t GroessteDatei = 1024 * 1024;
 // place is refused, not waited on) and hands it to `verarbeite` block by block until that returns
 // false or the file ends. A file larger than GroessteDatei is a Fehler, found before any byte is
 // read (or, for a file that grows meanwhile, once it passes the size). NichtVorhanden only when the
-// file does not exist.
+// file does not exist. Waits, a few seconds at most, while the file is being written in place, so
+// that it is read whole as before or after that save.
 DateiErgebnis BlockweiseLesen(const std::string& pfad,
                               const std::function<bool(std::string_view)>& verarbeite);
 

@@ -56,6 +56,11 @@ bool Zurueckgelassen(const QLockFile& sperre, const std::string& sperrPfad) {
     return UnlesbarUndAlt(sperre) || VonFruehererGleicherKennung(sperre, sperrPfad);
 }
 
+// The guard Qt's lock takes while it removes a stale lock file.
+std::string WachenPfad(const std::string& sperrPfad) {
+    return sperrPfad + ".rmlock";
+}
+
 // Takes a lock file that was left behind. Two starting programs may both find it so: only the one
 // that holds "<lock>.rmlock", the guard Qt's own removal of stale locks takes, looks again,
 // removes it and makes its own; the other cannot then remove the new lock in its place.
@@ -63,7 +68,7 @@ bool ZurueckgelassenUebernehmen(QLockFile& sperre, const std::string& sperrPfad)
     if (!Zurueckgelassen(sperre, sperrPfad)) {
         return false;
     }
-    QLockFile wache(QString::fromStdString(sperrPfad + ".rmlock"));
+    QLockFile wache(QString::fromStdString(WachenPfad(sperrPfad)));
     return wache.tryLock(0) && Zurueckgelassen(sperre, sperrPfad) && sperre.removeStaleLockFile() &&
            sperre.tryLock(0);
 }
@@ -87,7 +92,12 @@ bool KeinVermerk(const QString& sperrPfad) {
 } // namespace
 
 std::string SperrPfad(const std::string& iniPfad) {
-    return iniPfad + ".lock";
+    std::string ziel = iniPfad;
+    // A link the save refuses to follow is never written through: its name keeps the lock.
+    if (!LinkZiel(ziel).Erledigt()) {
+        ziel = iniPfad;
+    }
+    return ziel + ".lock";
 }
 
 Dateisperre::Dateisperre(const std::string& iniPfad, bool ordnerAnlegen)
@@ -95,10 +105,10 @@ Dateisperre::Dateisperre(const std::string& iniPfad, bool ordnerAnlegen)
 
 Dateisperre::~Dateisperre() {
     if (Gesperrt()) {
-        EigeneSperren().erase(SperrPfad(m_iniPfad));
+        EigeneSperren().erase(m_sperrPfad);
     }
     if (m_neu.Offen()) {
-        SperrdateiEntfernen(std::move(m_neu), SperrPfad(m_iniPfad));
+        SperrdateiEntfernen(std::move(m_neu), m_sperrPfad);
     }
 }
 
@@ -106,7 +116,9 @@ Sperrergebnis Dateisperre::Sperren() {
     if (Gesperrt()) {
         return Sperrergebnis::Gesperrt;
     }
-    const std::string ordner = OrdnerAus(m_iniPfad);
+    m_sperrPfad = SperrPfad(m_iniPfad);
+    m_hindernis.clear();
+    const std::string ordner = OrdnerAus(m_sperrPfad);
     const QFileInfo ordnerInfo(QString::fromStdString(ordner.empty() ? "." : ordner));
     if (!ordnerInfo.isDir()) {
         if (!m_ordnerAnlegen) {
@@ -117,15 +129,23 @@ Sperrergebnis Dateisperre::Sperren() {
             return Sperrergebnis::NichtMoeglich;
         }
     }
-    const std::string sperrPfad = SperrPfad(m_iniPfad);
+    const std::string& sperrPfad = m_sperrPfad;
     if (KeinVermerk(QString::fromStdString(sperrPfad))) {
+        m_hindernis = sperrPfad;
         return Sperrergebnis::KeinSperrvermerk;
     }
-    if (NeuAnlegen(sperrPfad)) {
+    if (NeuAnlegen()) {
         EigeneSperren().insert(sperrPfad);
         return Sperrergebnis::Gesperrt;
     }
-    // There is a lock file: Qt's lock judges whether its owner lives.
+    // There is a lock file: Qt's lock judges whether its owner lives. Where it finds the owner
+    // gone, it reads the guard of the removal, as does the take-over below: a pipe there would
+    // block them for ever.
+    if (const std::string wache = WachenPfad(sperrPfad);
+        KeinVermerk(QString::fromStdString(wache))) {
+        m_hindernis = wache;
+        return Sperrergebnis::KeinSperrvermerk;
+    }
     m_sperre = std::make_unique<QLockFile>(QString::fromStdString(sperrPfad));
     // The window holds the lock for hours: only a dead owner makes it stale, never its age.
     m_sperre->setStaleLockTime(0);
@@ -145,13 +165,13 @@ bool Dateisperre::Gesperrt() const {
 
 // Where no lock file is there, the start makes its own, without Qt's wait for the disk. One cut
 // short by a full disk is taken away again, for Qt's lock to report.
-bool Dateisperre::NeuAnlegen(const std::string& sperrPfad) {
-    Dateideskriptor datei = SperrdateiAnlegen(sperrPfad);
+bool Dateisperre::NeuAnlegen() {
+    Dateideskriptor datei = SperrdateiAnlegen(m_sperrPfad);
     if (!datei.Offen()) {
         return false;
     }
     if (!AllesSchreiben(datei.Griff(), Vermerk().toStdString())) {
-        SperrdateiEntfernen(std::move(datei), sperrPfad);
+        SperrdateiEntfernen(std::move(datei), m_sperrPfad);
         return false;
     }
     m_neu = std::move(datei);

@@ -5,6 +5,15 @@
 
 namespace kapsolin {
 
+namespace {
+
+std::string Seitdem() {
+    return std::string(IniName) +
+           " wurde seit dem Öffnen oder letzten Speichern von einem anderen ";
+}
+
+} // namespace
+
 DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwartet) {
     if (erwartet == nullptr) {
         return {};
@@ -22,15 +31,17 @@ DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwar
         return gelesen;
     }
     const bool vorhanden = gelesen.Status != DateiStatus::NichtVorhanden;
-    const std::string seitdem =
-        std::string(IniName) + " wurde seit dem Öffnen oder letzten Speichern von einem anderen ";
     if (erwartet->Vorhanden && !vorhanden) {
-        return {DateiStatus::Geloescht, seitdem + "Programm gelöscht."};
+        return {DateiStatus::Geloescht, Seitdem() + "Programm gelöscht."};
     }
     if (vorhanden != erwartet->Vorhanden || jetzt != Datenteil(erwartet->Daten)) {
-        return {DateiStatus::Geaendert, seitdem + "Programm geändert."};
+        return AnderswoGeaendert();
     }
     return {};
+}
+
+DateiErgebnis AnderswoGeaendert() {
+    return {DateiStatus::Geaendert, Seitdem() + "Programm geändert."};
 }
 
 } // namespace kapsolin

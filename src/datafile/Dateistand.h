@@ -20,4 +20,7 @@ struct Dateistand {
 // Fehler when it can no longer be read.
 DateiErgebnis DateistandPruefen(const std::string& pfad, const Dateistand* erwartet);
 
+// Geaendert, as DateistandPruefen says it, for a save that finds the change on its own.
+DateiErgebnis AnderswoGeaendert();
+
 } // namespace kapsolin

@@ -37,6 +37,7 @@ bool Unterbrochen(int fehlernummer);       // a signal came in: the same call ag
 bool Voruebergehend(int fehlernummer);     // another program holds the file: worth a retry soon
 bool Schreibschutz(int fehlernummer);      // the medium or the file system is read-only
 bool TauschenUnmoeglich(int fehlernummer); // the file system cannot swap two files
+bool AndersGesperrt(int fehlernummer);     // another holder's lock stands in the way (Sperren)
 int KeinPlatz();                           // the error number of a full disk
 
 // Opens a file for reading without blocking: a pipe or a device in its place is refused or
@@ -49,6 +50,17 @@ Dateideskriptor ZumSchreibenOeffnen(const std::string& pfad);
 
 bool Untersuchen(Dateigriff datei, Dateiinfo& info);
 bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info);
+
+// Whether the user set the file read-only: on POSIX its owner may not write it (what chmod 400,
+// 444 and a-w leave, and what Samba shows as Windows' read-only attribute), whoever saves, root
+// too; on Windows its read-only attribute.
+bool NurLesbar(const Dateiinfo& info);
+
+// Whether the link at `link` may be followed, by the kernel's rule for protected links: in a
+// sticky folder that anyone may write, only a link of the folder's owner or of the user who
+// follows it. True for a path that is no link; on Windows, where the system follows links
+// itself, always.
+bool DarfLinkFolgen(const std::string& link);
 
 // The file a link points to, through any chain of links, where following it is safe; the path
 // itself when it is no link.

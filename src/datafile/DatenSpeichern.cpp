@@ -68,6 +68,15 @@ std::optional<DateiErgebnis> KeineNormale(const Dateiinfo& info) {
     return std::nullopt;
 }
 
+// A file the user set read-only stays as it is, also where the system would let this process
+// write it (root may write any file).
+std::optional<DateiErgebnis> SchreibschutzFehler(const Dateiinfo& info) {
+    if (NurLesbar(info)) {
+        return DateiErgebnis{DateiStatus::Fehler, Schreibgeschuetzt()};
+    }
+    return std::nullopt;
+}
+
 void BestehendeOeffnen(const std::string& ziel, Bestehend& bestehend) {
     Dateiinfo info;
     if (!UntersuchenPfad(ziel, info)) {
@@ -76,7 +85,7 @@ void BestehendeOeffnen(const std::string& ziel, Bestehend& bestehend) {
         }
         return;
     }
-    if ((bestehend.Fehler = KeineNormale(info))) {
+    if ((bestehend.Fehler = KeineNormale(info)) || (bestehend.Fehler = SchreibschutzFehler(info))) {
         return;
     }
     if (!MitGeduld([&] {
@@ -96,8 +105,8 @@ void BestehendeOeffnen(const std::string& ziel, Bestehend& bestehend) {
     // Something else may have taken the file's place since the look above.
     if (!Untersuchen(bestehend.Datei.Griff(), bestehend.Info)) {
         bestehend.Fehler = Fehlschlag(NichtAngelegt, LetzterFehler());
-    } else {
-        bestehend.Fehler = KeineNormale(bestehend.Info);
+    } else if (!(bestehend.Fehler = KeineNormale(bestehend.Info))) {
+        bestehend.Fehler = SchreibschutzFehler(bestehend.Info);
     }
 }
 
@@ -227,8 +236,10 @@ DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inh
         bestehend.Datei = Dateideskriptor();
     }
 
-    // The one comparison with the file as the window last read or wrote it; checked last before
-    // the replace, so a change made while this save ran is caught too.
+    // The comparison with the file as the window last read or wrote it; checked last before the
+    // replace, so a change made while this save ran is caught too. By its path: another program
+    // may have replaced the file. Written in place, the file is compared once more through the
+    // handle that writes it.
     const Vergleich unveraendert = [erwartet](const std::string& pfad) {
         return DateistandPruefen(pfad, erwartet);
     };
@@ -236,7 +247,7 @@ DateiErgebnis InhaltSpeichern(const std::string& iniPfad, const std::string& inh
         return stand;
     }
     if (anOrtUndStelle) {
-        return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), bestehend.Info.Groesse, inhalt);
+        return AnOrtUndStelleSchreiben(bestehend.Datei.Griff(), inhalt, erwartet);
     }
     const bool vergleichen = erwartet != nullptr && erwartet->Vorhanden;
     if (DateiErgebnis eingesetzt = Einsetzen(temporaer, ziel, vergleichen, unveraendert);

@@ -25,12 +25,13 @@ DateiErgebnis DatenLaden(const std::string& iniPfad, GespeicherteWerte& werte,
 // temporary file beside the target, every byte checked, flushed to disk, renamed over the target,
 // then the folder flushed. A new file is readable for its owner only; an existing one keeps its
 // mode. On failure before the rename the old file stays as it was and no temporary file is left.
-// Where no temporary file can be made beside a writable target, the target is written in place,
-// unless the file would grow past what a reader takes midway. With `ordnerAnlegen` a missing
-// folder of the file is created, for its owner only. With `erwartet`, nothing is written once the
-// file is no longer in that state (Geaendert, Geloescht); the new file is swapped in and the old
-// one compared once more, so that a change landing just before the replace is put back in place,
-// too.
+// A file set read-only (NurLesbar) is never written, whoever saves. Where no temporary file can be
+// made beside a writable target, the target is written in place, unless the file would grow past
+// what a reader takes midway. With `ordnerAnlegen` a missing folder of the file is created, for
+// its owner only. With `erwartet`, nothing is written once the file is no longer in that state
+// (Geaendert, Geloescht); the new file is swapped in and the old one compared once more, so that a
+// change landing just before the replace is put back in place, too; written in place, the file
+// is compared once more right before the new list starts to count.
 DateiErgebnis DatenSpeichern(const std::string& iniPfad, const GespeicherteWerte& werte,
                              std::string_view heuteText, bool ordnerAnlegen = false,
                              const Dateistand* erwartet = nullptr);

@@ -12,15 +12,16 @@ Datensitzung::Datensitzung(std::string iniPfad, bool ordnerAnlegen, bool imTempo
       m_imTemporaerenOrdner(imTemporaerenOrdner), m_sperre(m_iniPfad, ordnerAnlegen) {}
 
 Oeffnungsergebnis Datensitzung::AlleinOeffnen() {
-    const std::string sperrPfad = SperrPfad(m_iniPfad);
     switch (m_sperre.Sperren()) {
     case Sperrergebnis::BereitsGeoeffnet:
         return {false, "Kapsolin ist bereits geöffnet.", ""};
-    case Sperrergebnis::KeinSperrvermerk:
+    case Sperrergebnis::KeinSperrvermerk: {
+        const std::string& hindernis = m_sperre.Hindernis();
         return {false,
-                sperrPfad.substr(OrdnerAus(sperrPfad).size()) +
+                hindernis.substr(OrdnerAus(hindernis).size()) +
                     " ist kein Sperrvermerk: bitte entfernen.",
-                sperrPfad};
+                hindernis};
+    }
     case Sperrergebnis::Gesperrt:
     case Sperrergebnis::OrdnerFehlt:
     case Sperrergebnis::NichtMoeglich:

@@ -35,6 +35,12 @@ struct Systemaufrufe {
     // Swaps the files `von` and `nach` in one step: the file that was at `nach` is then at `von`.
     // Where the file system cannot, fails with an error that TauschenUnmoeglich names.
     std::function<int(const char* von, const char* nach)> Tauschen;
+    // Takes an advisory lock on the whole file without waiting: shared to read, exclusive to
+    // write (flock on POSIX; LockFileEx on Windows, where the lock also keeps other programs from
+    // reading or writing the bytes). Fails with an error that AndersGesperrt names while another
+    // holder's lock stands in the way.
+    std::function<int(Dateigriff datei, bool exklusiv)> Sperren;
+    std::function<int(Dateigriff datei)> Entsperren;
 #ifdef _WIN32
     // Sets a file's DACL (SetSecurityInfo); `art` says among others whether the DACL is protected
     // from the folder's rights. ERROR_SUCCESS or the error.
@@ -64,5 +70,25 @@ bool Flushen(Dateigriff datei);
 
 // Closes an open file: 0, or -1 with the error where LetzterFehler finds it.
 int GriffSchliessen(Dateigriff datei);
+
+// The advisory lock the program's readers and its in-place save take on the data file, so that no
+// reader of the program takes the file halfway through a save: shared while it is read, exclusive
+// while it is written in place. Waits a few seconds at most for another holder; where the file
+// system has no such locks the file is used without. Released when the object ends.
+class Zugriffssperre {
+public:
+    Zugriffssperre(Dateigriff datei, bool exklusiv);
+    ~Zugriffssperre();
+    Zugriffssperre(const Zugriffssperre&) = delete;
+    Zugriffssperre& operator=(const Zugriffssperre&) = delete;
+
+    // False where another holder kept its lock past the wait; LetzterFehler then says so.
+    bool Frei() const { return m_frei; }
+
+private:
+    Dateigriff m_datei;
+    bool m_frei = true;
+    bool m_gehalten = false;
+};
 
 } // namespace kapsolin

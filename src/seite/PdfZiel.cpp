@@ -29,8 +29,10 @@ std::string AlsText(const fs::path& pfad) {
 }
 
 // The file the path leads to: every link followed, dangling ones too, since a write through a
-// dangling link makes its target; "." and ".." gone.
-fs::path Aufgeloest(const std::string& utf8) {
+// dangling link makes its target; "." and ".." gone. With `fremd`, a link the data file's rule
+// does not follow (another user's, in a shared folder) is not followed either, and `fremd` says
+// so.
+fs::path Aufgeloest(const std::string& utf8, bool* fremd = nullptr) {
     std::error_code fehler;
     fs::path pfad = fs::absolute(AlsPfad(utf8), fehler);
     if (fehler) {
@@ -43,6 +45,10 @@ fs::path Aufgeloest(const std::string& utf8) {
         }
         if (!fs::is_symlink(fs::symlink_status(pfad, fehler))) {
             break;
+        }
+        if (fremd != nullptr && !DarfLinkFolgen(AlsText(pfad))) {
+            *fremd = true;
+            return pfad;
         }
         const fs::path ziel = fs::read_symlink(pfad, fehler);
         if (fehler) {
@@ -69,6 +75,9 @@ bool Gleich(const fs::path& a, const fs::path& b) {
 }
 
 constexpr std::string_view IstOrdner = "Das Ziel ist ein Ordner.";
+constexpr std::string_view FremdeVerknuepfung =
+    "Das Ziel ist eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner; ihr wird "
+    "nicht gefolgt.";
 constexpr std::string_view KeineGewoehnlicheDatei =
     "Das Ziel ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder Ähnliches; es wird "
     "nicht ersetzt.";
@@ -93,7 +102,7 @@ EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendat
     if (Gleich(ziel, daten)) {
         return EigeneDatei::Datendatei;
     }
-    // The lock lies beside the data file's name as the program was given it, a link or not.
+    // The lock lies where the lock's own rule puts it: beside the file a link leads to.
     if (Gleich(ziel, Aufgeloest(SperrPfad(datendatei)))) {
         return EigeneDatei::Sperre;
     }
@@ -118,8 +127,13 @@ std::string PdfZielGrund(const std::string& pfad, const std::string& datendatei)
     case EigeneDatei::Keine:
         break;
     }
+    bool fremd = false;
+    const fs::path ziel = Aufgeloest(pfad, &fremd);
+    if (fremd) {
+        return std::string(FremdeVerknuepfung);
+    }
     Dateiinfo info;
-    if (!UntersuchenPfad(AlsText(Aufgeloest(pfad)), info)) {
+    if (!UntersuchenPfad(AlsText(ziel), info)) {
         const int fehler = LetzterFehler();
         return FehltDatei(fehler) ? std::string()
                                   : Schrittgrund("Das Ziel ist nicht erreichbar", fehler);
@@ -128,7 +142,11 @@ std::string PdfZielGrund(const std::string& pfad, const std::string& datendatei)
 }
 
 std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt) {
-    const std::string ziel = AlsText(Aufgeloest(pfad));
+    bool fremd = false;
+    const std::string ziel = AlsText(Aufgeloest(pfad, &fremd));
+    if (fremd) {
+        return std::string(FremdeVerknuepfung);
+    }
     Dateiinfo bisher;
     const bool vorhanden = UntersuchenPfad(ziel, bisher);
     if (!vorhanden && !FehltDatei(LetzterFehler())) {

@@ -21,14 +21,16 @@ EigeneDatei EigeneDateiFuer(const std::string& pfad, const std::string& datendat
 
 // Why a PDF may not be written at the path, in German; empty where it may: a path that names no
 // file of the program and leads to a regular file or to none. A folder, a device, a pipe or a
-// socket is never replaced. Asks nothing of the target but what it is: a pipe is not opened.
+// socket is never replaced, and a link is followed only where the data file's would be (in a
+// sticky folder anyone may write, a link of the folder's owner or the user's own). Asks nothing of
+// the target but what it is: a pipe is not opened.
 std::string PdfZielGrund(const std::string& pfad, const std::string& datendatei);
 
 // Puts `inhalt` in place of the file the path leads to, in one step: a temporary file beside it
 // takes every byte and is flushed to disk and closed before it is renamed over the target, so a
 // failure leaves the old file (or none) and no temporary file. A new file gets the user's default
-// rights, a replaced one keeps its own. Only a regular or missing target is replaced. Empty on
-// success, otherwise the reason in German.
+// rights, a replaced one keeps its own. Only a regular or missing target is replaced, and only
+// through a link PdfZielGrund follows. Empty on success, otherwise the reason in German.
 std::string DateiErsetzen(const std::string& pfad, std::string_view inhalt);
 
 } // namespace kapsolin

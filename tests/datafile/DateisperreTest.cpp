@@ -12,12 +12,14 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <vector>
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -259,6 +261,129 @@ TEST(Dateisperre, somethingElseUnderTheLocksNameIsNamedNotTaken) {
         EXPECT_EQ(sperre.Sperren(), Sperrergebnis::Gesperrt);
     }
 }
+
+// Where a lock file was left behind, Qt's lock and the take-over read the guard of its removal,
+// "<lock>.rmlock": anything there but a regular file is named as a non-lock in the lock's place
+// is, and never opened (a pipe would keep the start waiting for ever). The wait below only turns
+// such a hang into a failure; it measures nothing.
+TEST(Dateisperre, somethingElseAsTheGuardOfAStaleLocksRemovalIsNamedNotOpened) {
+    const struct {
+        const char* name;
+        void (*anlegen)(const std::string& pfad);
+    } sperren[] = {
+        {"an empty lock file an hour old",
+         [](const std::string& pfad) {
+             DateiSchreiben(AusUtf8(SperrPfad(pfad)), "");
+             Datieren(SperrPfad(pfad), -1h);
+         }},
+        // Qt's own lock goes to the guard for a lock whose owner is gone.
+        {"the lock of a killed holder",
+         [](const std::string& pfad) {
+             SperreAnderswo halter(pfad);
+             ASSERT_TRUE(halter.Gesperrt());
+             halter.Abbrechen();
+         }},
+    };
+    const struct {
+        const char* name;
+        void (*anlegen)(const fs::path& wache, const fs::path& ordner);
+    } wachen[] = {
+        {"a folder", [](const fs::path& wache, const fs::path&) { fs::create_directory(wache); }},
+#ifndef _WIN32
+        {"a pipe", [](const fs::path& wache, const fs::path&) { ::mkfifo(wache.c_str(), 0600); }},
+        {"a dangling link",
+         [](const fs::path& wache, const fs::path& ordner) {
+             fs::create_symlink(ordner / "weg", wache);
+         }},
+#endif
+    };
+    for (const auto& sperrart : sperren) {
+        for (const auto& wachenart : wachen) {
+            SCOPED_TRACE(sperrart.name);
+            SCOPED_TRACE(wachenart.name);
+            const TestOrdner ordner;
+            const std::string pfad = ordner.Datei("Kapsolin.ini");
+            const std::string wache = SperrPfad(pfad) + ".rmlock";
+            ASSERT_NO_FATAL_FAILURE(sperrart.anlegen(pfad));
+            wachenart.anlegen(AusUtf8(wache), ordner.Pfad());
+            const auto vorher = Bestand(ordner.Pfad());
+
+            Dateisperre sperre(pfad);
+            auto ergebnis = std::async(std::launch::async, [&sperre] { return sperre.Sperren(); });
+            if (ergebnis.wait_for(60s) == std::future_status::timeout) {
+                ADD_FAILURE() << "the start waits on the guard";
+#ifndef _WIN32
+                // A reader and a writer that come and go let each waiting open and read return.
+                do {
+                    ::close(::open(wache.c_str(), O_RDONLY | O_NONBLOCK));
+                    ::close(::open(wache.c_str(), O_WRONLY | O_NONBLOCK));
+                } while (ergebnis.wait_for(100ms) == std::future_status::timeout);
+#endif
+            }
+            EXPECT_EQ(ergebnis.get(), Sperrergebnis::KeinSperrvermerk);
+            EXPECT_EQ(sperre.Hindernis(), wache);
+            EXPECT_FALSE(sperre.Gesperrt());
+            EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+
+            fs::remove(AusUtf8(wache));
+            EXPECT_EQ(sperre.Sperren(), Sperrergebnis::Gesperrt);
+        }
+    }
+}
+
+#ifndef _WIN32
+// The lock belongs to the file a link leads to: a window on the file and one through a link to it,
+// in either order, meet one lock, and it lies beside the file itself.
+TEST(Dateisperre, aLinkLeadsToTheLockOfTheFileItNames) {
+    const struct {
+        const char* name;
+        void (*anlegen)(const fs::path& link, const fs::path& ziel);
+    } links[] = {
+        {"an absolute link",
+         [](const fs::path& link, const fs::path& ziel) { fs::create_symlink(ziel, link); }},
+        {"a relative link", [](const fs::path& link,
+                               const fs::path&) { fs::create_symlink("../y/Kapsolin.ini", link); }},
+        {"a chain of links",
+         [](const fs::path& link, const fs::path& ziel) {
+             fs::create_symlink(ziel, link.parent_path() / "zwischen.ini");
+             fs::create_symlink("zwischen.ini", link);
+         }},
+    };
+    for (const auto& art : links) {
+        for (const bool dateiZuerst : {true, false}) {
+            for (const bool dateiDa : {true, false}) {
+                SCOPED_TRACE(art.name);
+                SCOPED_TRACE(dateiZuerst ? "the file's window first" : "the link's window first");
+                SCOPED_TRACE(dateiDa ? "a file there" : "no file yet");
+                const TestOrdner ordner;
+                const fs::path ziel = ordner.Pfad() / "y" / "Kapsolin.ini";
+                const fs::path link = ordner.Pfad() / "x" / "Kapsolin.ini";
+                fs::create_directory(ordner.Pfad() / "x");
+                fs::create_directory(ordner.Pfad() / "y");
+                if (dateiDa) {
+                    DateiSchreiben(ziel, "LetztesDatum=01.02.2026\r\n");
+                }
+                art.anlegen(link, ziel);
+                const std::string erster = Utf8(dateiZuerst ? ziel : link);
+                const std::string zweiter = Utf8(dateiZuerst ? link : ziel);
+                {
+                    SperreAnderswo halter(erster);
+                    ASSERT_TRUE(halter.Gesperrt());
+                    Dateisperre sperre(zweiter);
+                    EXPECT_EQ(sperre.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+                    EXPECT_TRUE(fs::exists(fs::symlink_status(ziel.string() + ".lock")));
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(link.string() + ".lock")));
+                }
+                // Within one process too.
+                Dateisperre eigene(erster);
+                ASSERT_EQ(eigene.Sperren(), Sperrergebnis::Gesperrt);
+                Dateisperre zweite(zweiter);
+                EXPECT_EQ(zweite.Sperren(), Sperrergebnis::BereitsGeoeffnet);
+            }
+        }
+    }
+}
+#endif
 
 // The installed program keeps its file in a folder of the user's configuration that may not
 // exist yet: asked to, the lock makes it, so a second start on first use finds the lock.

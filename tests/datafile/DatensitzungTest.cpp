@@ -8,6 +8,7 @@
 #include "TestHilfen.h"
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -307,10 +308,9 @@ TEST(Datensitzung, theLocksOutcomeDecidesWhetherTheWindowOpens) {
         std::function<void(const std::string& pfad, std::optional<Datensitzung>& andere)> vorher;
         bool oeffnen;
         std::string grund;
-        bool mitPfad;
+        std::string zuEntfernen; // the file the box names, beside the data file
     } faelle[] = {
-        {"nobody holds it", [](const std::string&, std::optional<Datensitzung>&) {}, true, "",
-         false},
+        {"nobody holds it", [](const std::string&, std::optional<Datensitzung>&) {}, true, "", ""},
         {"another window holds it",
          [](const std::string& pfad, std::optional<Datensitzung>& andere) {
              andere.emplace(pfad, false);
@@ -319,12 +319,21 @@ TEST(Datensitzung, theLocksOutcomeDecidesWhetherTheWindowOpens) {
          false,
          "Kapsolin ist bereits ge\xC3\xB6"
          "ffnet.",
-         false},
+         ""},
         {"a folder in the lock's place",
          [](const std::string& pfad, std::optional<Datensitzung>&) {
              fs::create_directory(AusUtf8(SperrPfad(pfad)));
          },
-         false, "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.", true},
+         false, "Kapsolin.ini.lock ist kein Sperrvermerk: bitte entfernen.", "Kapsolin.ini.lock"},
+        {"a folder as the guard of a stale lock's removal",
+         [](const std::string& pfad, std::optional<Datensitzung>&) {
+             DateiSchreiben(AusUtf8(SperrPfad(pfad)), "");
+             fs::last_write_time(AusUtf8(SperrPfad(pfad)),
+                                 fs::file_time_type::clock::now() - std::chrono::hours(1));
+             fs::create_directory(AusUtf8(SperrPfad(pfad) + ".rmlock"));
+         },
+         false, "Kapsolin.ini.lock.rmlock ist kein Sperrvermerk: bitte entfernen.",
+         "Kapsolin.ini.lock.rmlock"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -336,7 +345,7 @@ TEST(Datensitzung, theLocksOutcomeDecidesWhetherTheWindowOpens) {
         const Oeffnungsergebnis geoeffnet = sitzung.AlleinOeffnen();
         EXPECT_EQ(geoeffnet.Oeffnen, fall.oeffnen);
         EXPECT_EQ(geoeffnet.Grund, fall.grund);
-        EXPECT_EQ(geoeffnet.Pfad, fall.mitPfad ? SperrPfad(pfad) : "");
+        EXPECT_EQ(geoeffnet.Pfad, fall.zuEntfernen.empty() ? "" : ordner.Datei(fall.zuEntfernen));
     }
 }
 

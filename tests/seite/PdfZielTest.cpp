@@ -2,6 +2,7 @@
 
 #include "PdfZiel.h"
 
+#include "Datendatei.h"
 #include "Systemfehler.h"
 #include "TestHilfen.h"
 
@@ -105,6 +106,86 @@ TEST(PdfZiel, refusesTheDataFileItsLockAndItsTemporaryFilesWhateverNameLeadsToTh
     EXPECT_EQ(EigeneDateiFuer(neu, neu), EigeneDatei::Datendatei);
     EXPECT_EQ(EigeneDateiFuer(ordner.Datei("andere/../andere/Neu.ini.lock"), neu),
               EigeneDatei::Sperre);
+}
+
+// With the data file given as a link, its lock lies beside the file the link leads to, as the
+// lock's own rule puts it: that file is refused as a PDF's target, whatever name leads there.
+TEST(PdfZiel, refusesTheLockWhereTheLockRulePutsItForADataFileGivenAsALink) {
+    TestOrdner ordner;
+    const fs::path o = ordner.Pfad();
+    fs::create_directory(o / "echt");
+    DateiSchreiben(o / "echt" / "Kapsolin.ini", "LetztesDatum=10.03.2026\r\n");
+    fs::create_symlink("echt/Kapsolin.ini", o / "Kapsolin.ini");
+    fs::create_symlink(o / "echt" / "Kapsolin.ini.lock", o / "ZurSperre.pdf");
+    const std::string daten = ordner.Datei("Kapsolin.ini");
+    for (const std::string ziel : {"echt/Kapsolin.ini.lock", "ZurSperre.pdf"}) {
+        SCOPED_TRACE(ziel);
+        EXPECT_EQ(EigeneDateiFuer(ordner.Datei(ziel), daten), EigeneDatei::Sperre);
+        EXPECT_EQ(PdfZielGrund(ordner.Datei(ziel), daten),
+                  "Das ist die Sperrdatei von Kapsolin.ini; sie wird nicht überschrieben.");
+    }
+}
+
+// A link in a sticky folder that anyone may write (as /tmp) is followed for a PDF exactly where the
+// data file's save follows it: the folder owner's link or the user's own, never a third user's,
+// which could lead the PDF over any file of the user.
+TEST(PdfZiel, aLinkInASharedFolderIsFollowedWhereTheDataFilesWouldBe) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs folders and links of other users";
+    }
+    constexpr uid_t Benutzer = 0;
+    constexpr uid_t Anderer = 65534;
+    constexpr uid_t Dritter = 65533;
+    const fs::perms geteilt = fs::perms::all | fs::perms::sticky_bit;
+    const struct {
+        const char* name;
+        uid_t ordnerBesitzer;
+        fs::perms ordnerRechte;
+        uid_t linkBesitzer;
+        bool gefolgt;
+    } faelle[] = {
+        {"the folder owner's link", Anderer, geteilt, Anderer, true},
+        {"the user's own link in another user's folder", Anderer, geteilt, Benutzer, true},
+        {"a third user's link", Anderer, geteilt, Dritter, false},
+        {"the user's own link in the user's folder", Benutzer, geteilt, Benutzer, true},
+        {"another user's link in the user's folder", Benutzer, geteilt, Anderer, false},
+        {"another user's link, folder not sticky", Benutzer, fs::perms::all, Anderer, true},
+        {"another user's link, folder not for everyone", Benutzer,
+         fs::perms::owner_all | fs::perms::sticky_bit, Anderer, true},
+    };
+    const std::string fremd = "Das Ziel ist eine Verknüpfung eines anderen Benutzers in einem "
+                              "gemeinsamen Ordner; ihr wird nicht gefolgt.";
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TestOrdner ordner;
+        const fs::path o = ordner.Pfad();
+        const fs::path ordnerGeteilt = o / "geteilt";
+        fs::create_directory(ordnerGeteilt);
+        ASSERT_EQ(::chown(ordnerGeteilt.c_str(), fall.ordnerBesitzer, fall.ordnerBesitzer), 0);
+        fs::permissions(ordnerGeteilt, fall.ordnerRechte);
+        const auto verweis = [&](const std::string& name, const fs::path& ziel) {
+            const fs::path link = ordnerGeteilt / name;
+            fs::create_symlink(ziel, link);
+            EXPECT_EQ(::lchown(link.c_str(), fall.linkBesitzer, fall.linkBesitzer), 0);
+            return Utf8(link);
+        };
+        const std::string pdf = verweis("Vorrat.pdf", o / "geheim.pdf");
+        const std::string ini = verweis("Kapsolin.ini", o / "geheim.ini");
+        DateiSchreiben(o / "geheim.pdf", "geheim");
+        DateiSchreiben(o / "geheim.ini", "geheim");
+        const std::string datendatei = ordner.Datei("Kapsolin.ini");
+
+        const std::string grund = PdfZielGrund(pdf, datendatei);
+        const std::string ersetzt = DateiErsetzen(pdf, "%PDF neu");
+        const DateiErgebnis gespeichert = DatenSpeichern(ini, GespeicherteWerte{}, "10.03.2026");
+
+        EXPECT_EQ(grund, fall.gefolgt ? "" : fremd);
+        EXPECT_EQ(ersetzt, fall.gefolgt ? "" : fremd);
+        EXPECT_EQ(DateiLesen(o / "geheim.pdf"), fall.gefolgt ? "%PDF neu" : "geheim");
+        // The data file's save through the same kind of link decides alike.
+        EXPECT_EQ(gespeichert.Erledigt(), fall.gefolgt) << gespeichert.Grund;
+        EXPECT_EQ(DateiLesen(o / "geheim.ini") != "geheim", fall.gefolgt);
+    }
 }
 
 TEST(PdfZiel, onlyARegularOrMissingFileMayBeReplaced) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kapsolin;
@@ -305,6 +306,38 @@ TEST(Seite, aTargetThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     struct stat info {};
     ASSERT_EQ(::stat((o / "Pipe.pdf").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Another user's link in a sticky folder that anyone may write (as /tmp) is not followed, whatever
+// file of the user's it leads to: status 73 and the reason, the file untouched.
+TEST(Seite, anotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a link of another user";
+    }
+    TestOrdner ordner;
+    const std::string datei = ordner.Datei("Kapsolin.ini");
+    DateiSchreiben(datei, Datei({"LetztesDatum=01.01.2026", "Medikament1=Leer", "Einnahme1=1 tgl.",
+                                 "Vorrat1=0"}));
+    const fs::path o = ordner.Pfad();
+    fs::create_directory(o / "geteilt");
+    fs::permissions(o / "geteilt", fs::perms::all | fs::perms::sticky_bit);
+    DateiSchreiben(o / "geheim.txt", "nur f\xC3\xBCr mich");
+    fs::permissions(o / "geheim.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(o / "geheim.txt", o / "geteilt" / "Vorrat.pdf");
+    ASSERT_EQ(::lchown((o / "geteilt" / "Vorrat.pdf").c_str(), 65534, 65534), 0);
+    const std::size_t vorher = Bestand(o).size();
+
+    const Lauf lauf = PdfSchreiben(datei, Utf8(o / "geteilt" / "Vorrat.pdf"));
+
+    EXPECT_EQ(lauf.status, 73) << lauf.ausgabe;
+    EXPECT_NE(lauf.ausgabe.find("Das Ziel ist eine Verkn\xC3\xBCpfung eines anderen Benutzers in "
+                                "einem gemeinsamen Ordner"),
+              std::string::npos)
+        << lauf.ausgabe;
+    // Compared by its start: a PDF in its place would flood the report.
+    EXPECT_EQ(DateiLesen(o / "geheim.txt").substr(0, 20), "nur f\xC3\xBCr mich");
+    EXPECT_TRUE(fs::is_symlink(o / "geteilt" / "Vorrat.pdf"));
+    EXPECT_EQ(Bestand(o).size(), vorher);
 }
 
 // "-" and /dev/stdout write into standard output, for a pipe to a printer or a viewer; a stream

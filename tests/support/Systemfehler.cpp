@@ -105,6 +105,20 @@ Systemaufrufe NachDemTauschen(std::function<void(const std::string& alt)> aender
     return aufrufe;
 }
 
+Systemaufrufe VorDemPositionieren(int nummer, std::function<void()> aenderung) {
+    Systemaufrufe aufrufe = EchteAufrufe();
+    auto zaehler = std::make_shared<int>(0);
+    auto offen = std::make_shared<std::function<void()>>(std::move(aenderung));
+    aufrufe.Positionieren = [zaehler, nummer, offen,
+                             echt = aufrufe.Positionieren](Dateigriff datei, std::uint64_t stelle) {
+        if (++*zaehler == nummer && *offen) {
+            std::exchange(*offen, nullptr)();
+        }
+        return echt(datei, stelle);
+    };
+    return aufrufe;
+}
+
 Systemaufrufe SchritteAufzeichnen(std::shared_ptr<std::string> schritte) {
     Systemaufrufe aufrufe = EchteAufrufe();
     aufrufe.Schreiben = [schritte, echt = aufrufe.Schreiben](Dateigriff datei, const void* daten,

@@ -53,6 +53,10 @@ Systemaufrufe VorDemErsetzen(std::function<void()> aenderung);
 // once, after the first swap, with the path where the old file now lies.
 Systemaufrufe NachDemTauschen(std::function<void(const std::string& alt)> aenderung);
 
+// Another program's change that lands at a given moment of a save in place: `aenderung` runs once,
+// right before the `nummer`-th (counted from 1) setting of a file's position.
+Systemaufrufe VorDemPositionieren(int nummer, std::function<void()> aenderung);
+
 // Every write ('S'), flush ('F'), shortening ('K'), rename ('U') and swap ('T') in `schritte`, in
 // the order the writer makes them; the calls stay real.
 Systemaufrufe SchritteAufzeichnen(std::shared_ptr<std::string> schritte);

@@ -28,9 +28,9 @@ void Uebertragen(const struct stat& von, Dateiinfo& nach) {
 
 // The kernel's rule for protected links: in a sticky folder that anyone may write, a link is
 // followed only when it belongs to the folder's owner or to the user who follows it. Otherwise
-// another user could plant Kapsolin.ini there as a link and have a save replace a file of their
-// choosing.
-bool DarfLinkFolgen(const std::string& link, const struct stat& linkInfo) {
+// another user could plant Kapsolin.ini (or a PDF's name) there as a link and have a save replace
+// a file of their choosing.
+bool LinkErlaubt(const std::string& link, const struct stat& linkInfo) {
     struct stat ordner {};
     if (::stat(Ordner(link).c_str(), &ordner) != 0) {
         return false;
@@ -63,6 +63,10 @@ bool Schreibschutz(int fehlernummer) {
 
 bool TauschenUnmoeglich(int fehlernummer) {
     return fehlernummer == EINVAL || fehlernummer == ENOSYS;
+}
+
+bool AndersGesperrt(int fehlernummer) {
+    return fehlernummer == EWOULDBLOCK;
 }
 
 int KeinPlatz() {
@@ -102,13 +106,22 @@ bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info) {
     return true;
 }
 
+bool NurLesbar(const Dateiinfo& info) {
+    return (info.Modus & S_IWUSR) == 0;
+}
+
+bool DarfLinkFolgen(const std::string& link) {
+    struct stat info {};
+    return ::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || LinkErlaubt(link, info);
+}
+
 DateiErgebnis LinkZiel(std::string& pfad) {
     for (int stufe = 0; stufe < MaxVerknuepfungen; ++stufe) {
         struct stat info {};
         if (::lstat(pfad.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return {};
         }
-        if (!DarfLinkFolgen(pfad, info)) {
+        if (!LinkErlaubt(pfad, info)) {
             return {DateiStatus::Fehler, "Die Datei kann nicht angelegt werden: " + FremderLink()};
         }
         std::string ziel(PATH_MAX, '\0');

@@ -100,6 +100,10 @@ bool TauschenUnmoeglich(int fehlernummer) {
     return fehlernummer == ERROR_NOT_SUPPORTED || fehlernummer == ERROR_INVALID_FUNCTION;
 }
 
+bool AndersGesperrt(int fehlernummer) {
+    return fehlernummer == ERROR_LOCK_VIOLATION;
+}
+
 int KeinPlatz() {
     return ERROR_DISK_FULL;
 }
@@ -170,7 +174,15 @@ bool UntersuchenPfad(const std::string& pfad, Dateiinfo& info) {
     return Untersuchen(datei.Griff(), info);
 }
 
+bool NurLesbar(const Dateiinfo& info) {
+    return (info.Attribute & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // Links on Windows are followed by the system itself, and only an administrator may make one.
+bool DarfLinkFolgen(const std::string&) {
+    return true;
+}
+
 DateiErgebnis LinkZiel(std::string&) {
     return {};
 }

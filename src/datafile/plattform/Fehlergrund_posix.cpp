@@ -36,6 +36,8 @@ std::string Fehlergrund(int fehlernummer) {
         return "Datei oder Gerät belegt";
     case ETXTBSY:
         return "Die Datei ist belegt";
+    case EWOULDBLOCK:
+        return "Ein anderes Programm hat die Datei gesperrt";
     case EMFILE:
         return "Zu viele offene Dateien";
     case ENFILE:

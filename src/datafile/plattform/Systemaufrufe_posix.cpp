@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kapsolin {
@@ -30,6 +31,11 @@ Systemaufrufe EchteAufrufe() {
             [](const char* von, const char* nach) {
                 return ::renameat2(AT_FDCWD, von, AT_FDCWD, nach, RENAME_EXCHANGE);
             },
+        .Sperren =
+            [](int datei, bool exklusiv) {
+                return ::flock(datei, (exklusiv ? LOCK_EX : LOCK_SH) | LOCK_NB);
+            },
+        .Entsperren = [](int datei) { return ::flock(datei, LOCK_UN); },
     };
 }
 

@@ -76,6 +76,20 @@ int Tauschen(const char* von, const char* nach) {
     return MoveFileExW(zwischen.c_str(), quelle->c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : -1;
 }
 
+// The whole file and anything it may grow to.
+constexpr DWORD GanzeDatei = MAXDWORD;
+
+int Sperren(Dateigriff datei, bool exklusiv) {
+    OVERLAPPED stelle{};
+    const DWORD art = LOCKFILE_FAIL_IMMEDIATELY | (exklusiv ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    return LockFileEx(datei, art, 0, GanzeDatei, GanzeDatei, &stelle) ? 0 : -1;
+}
+
+int Entsperren(Dateigriff datei) {
+    OVERLAPPED stelle{};
+    return UnlockFileEx(datei, 0, GanzeDatei, GanzeDatei, &stelle) ? 0 : -1;
+}
+
 } // namespace
 
 Systemaufrufe EchteAufrufe() {
@@ -98,6 +112,8 @@ Systemaufrufe EchteAufrufe() {
             },
         .Umbenennen = Ersetzen,
         .Tauschen = Tauschen,
+        .Sperren = Sperren,
+        .Entsperren = Entsperren,
         .RechteSetzen =
             [](Dateigriff datei, unsigned long art, void* dacl) {
                 return static_cast<unsigned long>(
