@@ -2,6 +2,7 @@
 
 #include "GespeicherteWerte.h"
 #include "Kreis.h"
+#include "VorratAnpassen.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -54,10 +55,14 @@ void BedienelementeBenennen(QWidget* fenster) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(
             QAccessible::queryAccessibleInterface(fenster->findChild<QLabel*>(element))));
     };
+    // The limits the lights are judged by, so a screen reader never states other ones.
     const Kreis::Zustandstexte ampel = {
-        {Ampelfarbe::clRed, "rot: höchstens 7 Tage"},
-        {Ampelfarbe::clYellow, "gelb: 8 bis 30 Tage"},
-        {Ampelfarbe::clGreen, "grün: mindestens 31 Tage"},
+        {Ampelfarbe::clRed, QString("rot: höchstens %1 Tage").arg(kapsolin::RotHoechstensTage)},
+        {Ampelfarbe::clYellow, QString("gelb: %1 bis %2 Tage")
+                                   .arg(kapsolin::RotHoechstensTage + 1)
+                                   .arg(kapsolin::GelbHoechstensTage)},
+        {Ampelfarbe::clGreen,
+         QString("grün: mindestens %1 Tage").arg(kapsolin::GelbHoechstensTage + 1)},
     };
     for (int i = 1; i <= kapsolin::AnzahlZeilen; ++i) {
         const QString nr = QString::number(i);

@@ -277,8 +277,10 @@ void TForm_Kapsolin::LesefehlerAnzeigen() {
         knopf->setEnabled(false);
     }
     m_mitteilung->Setzen(HinweisLesefehler, Ampelfarbe::clRed);
-    // A file is there, so "noch keines" of the first use would be wrong: its date is unknown.
+    // A file is there, so "noch keines" of the first use would be wrong: its date is unknown, and
+    // so are the days since, which the design's "0" would state.
     Beschriften(m_ui->Label_Altdatum, "unbekannt");
+    Beschriften(m_ui->Label_Tage, "unbekannt");
     // Without a saving date there is no day to save on.
     m_ui->Label_Speichermitteilung->setVisible(false);
     m_ui->Button_Ende->setFocus();

@@ -271,6 +271,7 @@ TEST_F(FensterTest, badDataFilesAreReportedAndNeverOverwritten) {
                           QDir::toNativeSeparators(QString::fromStdString(pfad.string())));
                 ErwarteFehlerbox(m_beobachter.boxen[0], gezeigt);
                 EXPECT_EQ(Label("Label_Altdatum")->text(), "unbekannt");
+                EXPECT_EQ(Label("Label_Tage")->text(), "unbekannt");
             }
             if (fall.ungelesen) {
                 EXPECT_EQ(*gelesen, 0u);
