@@ -11,13 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -534,19 +532,10 @@ TEST(DatenSpeichernBesitz, groupIsKeptWhereOnlyTheGroupMayBeSet) {
     fs::permissions(pfad, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write);
 
-    const pid_t kind = ::fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-        const gid_t gruppen[] = {Gruppe};
-        if (::setgroups(1, gruppen) != 0 || ::setgid(AndererBenutzer) != 0 ||
-            ::setuid(AndererBenutzer) != 0) {
-            ::_exit(126);
-        }
-        ::_exit(DatenSpeichern(pfad, Neu(), "03.02.2026").Erledigt() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(AlsGruppenmitglied(
+                  Gruppe,
+                  [&pfad] { return DatenSpeichern(pfad, Neu(), "03.02.2026").Erledigt() ? 0 : 1; }),
+              0);
 
     struct stat info {};
     ASSERT_EQ(::stat(pfad.c_str(), &info), 0);

@@ -6,11 +6,9 @@
 #include "TestHilfen.h"
 #include "Testdaten.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kapsolin;
@@ -110,21 +108,11 @@ TEST(DatenSpeichernSchreibschutz, aUserOfAGroupThatMayWriteKeepsOffWhereTheOwner
         ASSERT_EQ(::chown(pfad.c_str(), 0, Gruppe), 0);
         ASSERT_EQ(::chmod(pfad.c_str(), modus), 0);
 
-        const pid_t kind = ::fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            const gid_t gruppen[] = {Gruppe};
-            if (::setgroups(1, gruppen) != 0 || ::setgid(AndererBenutzer) != 0 ||
-                ::setuid(AndererBenutzer) != 0) {
-                ::_exit(126);
-            }
+        const int status = AlsGruppenmitglied(Gruppe, [&pfad] {
             const DateiErgebnis ergebnis = DatenSpeichern(pfad, Neu(), "03.02.2026");
-            ::_exit(ergebnis.Erledigt() ? 0 : ergebnis.Grund == Schreibgeschuetzt() ? 1 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), modus == 0460 ? 1 : 0);
+            return ergebnis.Erledigt() ? 0 : ergebnis.Grund == Schreibgeschuetzt() ? 1 : 2;
+        });
+        EXPECT_EQ(status, modus == 0460 ? 1 : 0);
         EXPECT_EQ(DateiLesen(pfad), modus == 0460 ? Alt : Dateiinhalt(Neu(), "03.02.2026"));
     }
 }

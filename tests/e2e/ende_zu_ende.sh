@@ -282,12 +282,7 @@ zeilen erwartet.ini 'LetztesDatum=10.03.2026' \
 starten 2026-03-10
 bereit_ohne_fehler
 eingepasst
-rollen ab
-klick $(mitte_unten Button_Bearbeiten)
-rollen auf
-eintippen $(mitte Edit_Vorrat1) 50
-rollen ab
-speichern $(mitte_unten Button_Bearbeiten)
+vorrat1_gerollt_speichern 50
 if [[ -n $BEFUNDE ]] && command -v import >/dev/null; then
     mkdir -p "$BEFUNDE"
     import -window root "$BEFUNDE/fenster-150-1280x720.png" || fehler "kein Bildschirmfoto"

@@ -329,12 +329,7 @@ zeilen erwartet.ini 'LetztesDatum=05.01.2027' \
     'Medikament1=Metformin 1000' 'Einnahme1=2 tgl.' 'Vorrat1=50'
 skaliert_starten 1366x768 40
 eingepasst
-rollen ab
-klick $(mitte_unten Button_Bearbeiten)
-rollen auf
-eintippen $(mitte Edit_Vorrat1) 50
-rollen ab
-speichern $(mitte_unten Button_Bearbeiten)
+vorrat1_gerollt_speichern 50
 import -window root "$BEFUNDE/fenster-wine-150-1366x768.png" || fehler "kein Bildschirmfoto"
 beenden_mit_ok $(mitte_unten Button_Ende)
 datei_pruefen "$ORDNER/erwartet.ini"

@@ -265,6 +265,17 @@ mitte_unten() {
     echo "$x $((hoehe - ENTWURF_HOEHE * MASSSTAB / 100 + y))"
 }
 
+# STOCK: in a window whose content scrolls, Bearbeiten clicked at the end of the content, the first
+# row's stock typed at its start, and Speichern clicked at the end again.
+vorrat1_gerollt_speichern() {
+    rollen ab
+    klick $(mitte_unten Button_Bearbeiten)
+    rollen auf
+    eintippen $(mitte Edit_Vorrat1) "$1"
+    rollen ab
+    speichern $(mitte_unten Button_Bearbeiten)
+}
+
 bestanden() {
     echo "   bestanden nach $((SECONDS - SZENARIO_BEGINN)) s"
 }

@@ -102,6 +102,11 @@ private:
     bool m_gewechselt = false;
 };
 
+// Runs `tun` in a child process as the user "nobody" whose one further group is `gruppe`: an
+// ordinary member of a group the test chose. Root only. The child's exit status, `tun`'s result;
+// 126 where the switch of user failed, -1 where the child did not end normally.
+int AlsGruppenmitglied(gid_t gruppe, const std::function<int()>& tun);
+
 #endif
 
 } // namespace kapsolin::test

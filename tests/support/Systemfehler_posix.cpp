@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/fsuid.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kapsolin::test {
@@ -86,6 +88,25 @@ AlsGewoehnlicherBenutzer::~AlsGewoehnlicherBenutzer() {
         ::setfsuid(0);
         ::setfsgid(0);
     }
+}
+
+int AlsGruppenmitglied(gid_t gruppe, const std::function<int()>& tun) {
+    const pid_t kind = ::fork();
+    if (kind < 0) {
+        return -1;
+    }
+    if (kind == 0) {
+        const gid_t gruppen[] = {gruppe};
+        if (::setgroups(1, gruppen) != 0 || ::setgid(Niemand) != 0 || ::setuid(Niemand) != 0) {
+            ::_exit(126);
+        }
+        ::_exit(tun());
+    }
+    int status = 0;
+    if (::waitpid(kind, &status, 0) != kind || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 } // namespace kapsolin::test

@@ -223,6 +223,33 @@ void FensterTest::TasteDruecken(Qt::Key taste, Qt::KeyboardModifiers tasten) {
     QTest::keyClick(m_fenster->windowHandle(), taste, tasten);
 }
 
+QStringList FensterTest::Tabreihenfolge() const {
+    QStringList reihenfolge;
+    QWidget* element = Name(1);
+    do {
+        if (element->focusPolicy() & Qt::TabFocus) {
+            reihenfolge << element->objectName();
+        }
+        element = element->nextInFocusChain();
+    } while (element != Name(1));
+    return reihenfolge;
+}
+
+QStringList FensterTest::EntwurfsTabreihenfolge() {
+    QStringList reihenfolge;
+    for (int i = 1; i <= 9; ++i) {
+        reihenfolge << QString("Edit_M%1").arg(i) << QString("ListBox_M%1").arg(i)
+                    << QString("Edit_Vorrat%1").arg(i);
+    }
+    return reihenfolge << "Button_Ende"
+                       << "Edit_M10"
+                       << "ListBox_M10"
+                       << "Edit_Vorrat10"
+                       << "Button_hoch"
+                       << "Button_runter"
+                       << "Button_Bearbeiten";
+}
+
 bool FensterTest::Gelb(QWidget* element, QPalette::ColorRole rolle) {
     return element->palette().color(rolle) == QColor(255, 255, 0);
 }

@@ -133,6 +133,10 @@ protected:
     static bool Gelb(QWidget* element, QPalette::ColorRole rolle);
     static bool Standardfarbe(QWidget* element, QPalette::ColorRole rolle);
     bool Bearbeitbar() const;
+    // The controls Tab reaches, in its order, from the first name field round to it again.
+    QStringList Tabreihenfolge() const;
+    // The design's order: rows 1 to 9, OK before row 10, then the arrows and Bearbeiten.
+    static QStringList EntwurfsTabreihenfolge();
 
     QTemporaryDir m_ordner;
     BoxBeobachter m_beobachter;

@@ -152,27 +152,7 @@ TEST_F(KleinerBildschirmTest, aControlReachedWithTheKeyboardIsScrolledIntoView) 
 TEST_F(KleinerBildschirmTest, theKeyboardOrderAndTheFreeAreasMenuStayAsInTheDesign) {
     DateiSchreiben(Gespeichert);
     Starten();
-    QStringList erwartet;
-    for (int i = 1; i <= 9; ++i) {
-        erwartet << QString("Edit_M%1").arg(i) << QString("ListBox_M%1").arg(i)
-                 << QString("Edit_Vorrat%1").arg(i);
-    }
-    erwartet << "Button_Ende"
-             << "Edit_M10"
-             << "ListBox_M10"
-             << "Edit_Vorrat10"
-             << "Button_hoch"
-             << "Button_runter"
-             << "Button_Bearbeiten";
-    QStringList reihenfolge;
-    QWidget* element = Name(1);
-    do {
-        if (element->focusPolicy() & Qt::TabFocus) {
-            reihenfolge << element->objectName();
-        }
-        element = element->nextInFocusChain();
-    } while (element != Name(1));
-    EXPECT_EQ(reihenfolge, erwartet);
+    EXPECT_EQ(Tabreihenfolge(), EntwurfsTabreihenfolge());
 
     // A right click on the free area below the rows opens the window's menu.
     HinRollen(Element("Button_Ende"));

@@ -326,28 +326,7 @@ TEST_F(FensterTest, controlsHaveTheirFontsCaptionsAndStates) {
 
 TEST_F(FensterTest, keyboardOrderPutsTheEndButtonBeforeRowTen) {
     Erzeugen();
-    QStringList erwartet;
-    for (int i = 1; i <= 9; ++i) {
-        erwartet << QString("Edit_M%1").arg(i) << QString("ListBox_M%1").arg(i)
-                 << QString("Edit_Vorrat%1").arg(i);
-    }
-    erwartet << "Button_Ende"
-             << "Edit_M10"
-             << "ListBox_M10"
-             << "Edit_Vorrat10"
-             << "Button_hoch"
-             << "Button_runter"
-             << "Button_Bearbeiten";
-
-    QStringList reihenfolge;
-    QWidget* element = Name(1);
-    do {
-        if (element->focusPolicy() & Qt::TabFocus) {
-            reihenfolge << element->objectName();
-        }
-        element = element->nextInFocusChain();
-    } while (element != Name(1));
-    EXPECT_EQ(reihenfolge, erwartet);
+    EXPECT_EQ(Tabreihenfolge(), EntwurfsTabreihenfolge());
 }
 
 // The style draws a button's outline from its window colour: a coloured panel frames the button on
