@@ -53,9 +53,7 @@ Fensterstelle::Fensterstelle(QWidget* fenster)
     : QObject(fenster), m_fenster(fenster), m_entwurf(fenster->size()) {}
 
 void Fensterstelle::Hinstellen(QPoint wunsch) {
-    const Fensterlage lage = FensterlageFuer(
-        wunsch, m_entwurf, GeschaetzterRahmen, m_fenster->screen()->availableGeometry(),
-        m_fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const Fensterlage lage = LageFuer(wunsch, GeschaetzterRahmen);
     Anwenden(lage);
     m_fenster->move(lage.Stelle);
 }
@@ -82,12 +80,15 @@ void Fensterstelle::Einpassen() {
         m_rahmenBeobachtet = true;
         m_fenster->installEventFilter(this);
     }
-    const Fensterlage lage = FensterlageFuer(
-        aussen.topLeft(), m_entwurf, rahmen, m_fenster->screen()->availableGeometry(),
-        m_fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const Fensterlage lage = LageFuer(aussen.topLeft(), rahmen);
     Anwenden(lage);
     // Moved by the difference: a window's position and its frame's corner may not yet agree.
     m_fenster->move(m_fenster->pos() + lage.Stelle - aussen.topLeft());
+}
+
+Fensterlage Fensterstelle::LageFuer(QPoint wunsch, const QMargins& rahmen) const {
+    return FensterlageFuer(wunsch, m_entwurf, rahmen, m_fenster->screen()->availableGeometry(),
+                           m_fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void Fensterstelle::Anwenden(const Fensterlage& lage) {

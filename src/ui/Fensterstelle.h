@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    // The window's place and size on its screen now, for a frame of `rahmen`.
+    Fensterlage LageFuer(QPoint wunsch, const QMargins& rahmen) const;
     void Anwenden(const Fensterlage& lage);
     void RollbarMachen();
 
